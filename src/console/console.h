@@ -1,0 +1,50 @@
+// The PC text console: 80 x 25 cells of code-page-437 character and attribute, a current
+// and a normal attribute, a window and a cursor, plus the PC services the program reads
+// directly (equipment word, cursor type, keyboard status byte, text screen memory).
+//
+// Positions handed to MoveCursor are relative to the window, 1-based; SetWindow takes
+// absolute screen coordinates. A backend (terminal or headless) shows the text memory and
+// supplies keys; the program only ever talks to the operations below.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+constexpr int kTextMemoryBytes = kScreenColumns * kScreenRows * 2;  // 4000
+
+// --- console operations -------------------------------------------------------------------
+void SetTextColour(int colour);      // foreground := colour & 0x0F; blink := colour > 15
+void SetTextBackground(int colour);  // background := colour & 7
+void RestoreNormalColours();         // current attribute := attribute found at start-up
+void SetWindow(int x1, int y1, int x2, int y2);  // ignored when invalid; cursor to top-left
+void MoveCursor(int x, int y);                   // window-relative; ignored outside it
+void ClearWindow();                              // blanks in the current attribute
+void ClearToEndOfLine();                         // blanks to the window's right edge
+void WriteText(std::string_view text);           // wraps at the right edge, scrolls at the bottom
+void WriteChar(char character);
+void Pause(int milliseconds);
+bool KeyAvailable();      // never blocks the caller's logic (see console.cpp on idling)
+char ReadConsoleKey();    // 0 then the scan code for an extended key
+
+// --- PC services ----------------------------------------------------------------------------
+std::uint16_t EquipmentWord();  // bits 4-5 both set: 80 x 25 monochrome adapter
+void SetCursorType(std::uint8_t startLine, std::uint8_t endLine);  // bit 5 of start: hidden
+std::uint8_t KeyboardStatusByte();  // 0x80 insert, 0x08 Alt, 0x04 Ctrl
+std::uint8_t* TextMemory();         // the 4000 bytes of the text screen
+
+// Keyboard status bits.
+constexpr std::uint8_t kStatusInsert = 0x80;
+constexpr std::uint8_t kStatusAlt = 0x08;
+constexpr std::uint8_t kStatusCtrl = 0x04;
+
+// Observed console state, for backends and tests.
+struct ConsoleState {
+    std::uint8_t attribute;        // current text attribute
+    std::uint8_t normalAttribute;  // attribute at start-up, blink cleared
+    int windowLeft, windowTop, windowRight, windowBottom;  // absolute, inclusive
+    int cursorX, cursorY;                                  // absolute, 1-based
+    std::uint8_t cursorStartLine, cursorEndLine;
+};
+const ConsoleState& CurrentConsoleState();

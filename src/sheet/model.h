@@ -1,0 +1,48 @@
+// The property sheet: fifteen labelled rows, the cursor state, the colour scheme and the
+// default fuel oil. Pure data; drawing lives beside it in this folder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "calc/recalculation.h"
+
+// Texts are code-page-437 bytes.
+constexpr char kDegreeSign = static_cast<char>(248);
+constexpr char kRuleChar = static_cast<char>(196);
+
+struct SheetRow {
+    std::string label;      // fixed description, set by LoadLabels
+    std::string valueText;  // the value as shown (nine characters), or the text being typed
+    Real value = 0;
+};
+
+struct PropertySheet {
+    std::array<SheetRow, kSheetRows + 1> rows;  // rows 1..15; index 0 unused
+    std::uint8_t topRow = 0;        // screen row of the sheet box's upper frame
+    std::uint8_t rowCount = 0;      // rows drawn; the cursor reaches rows 1..rowCount-6
+    std::uint8_t currentRow = 0;    // row under the bar, 0 before the first pass
+    std::uint8_t highlightRow = 0;  // drawn in the highlight colour when not current
+};
+
+struct ColourScheme {
+    std::uint8_t text;
+    std::uint8_t background;
+    std::uint8_t highlight;
+    std::uint8_t dialogBackground;
+    std::uint8_t alertBackground;
+};
+
+constexpr ColourScheme kColourScheme{7, 1, 14, 4, 4};
+constexpr ColourScheme kMonochromeScheme{7, 0, 15, 0, 0};
+
+// Sets the labels of rows 1 to 15 and makes row 8 (operation temperature) the highlight row.
+void LoadLabels(PropertySheet& sheet);
+
+// Fills the rows with the default heavy fuel oil and sets the base quantities from it.
+void LoadDefaults(PropertySheet& sheet, BaseQuantities& base);
+
+// The numeric values of the rows, and writing them back.
+RowValues ValuesOf(const PropertySheet& sheet);
+void StoreValues(PropertySheet& sheet, const RowValues& values);

@@ -1,0 +1,1 @@
+#include "sheet/value_text.h"
