@@ -1,0 +1,27 @@
+// Golden files: expected screens kept as readable text beside the tests.
+//
+// A test compares what it produced with a file; with TARVO_UPDATE_GOLDEN=1 in the
+// environment the file is (re)written from the actual text instead, and the test passes.
+// Rewrite on purpose only, and read the new file before committing it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace golden {
+
+// True when TARVO_UPDATE_GOLDEN=1 asks for the files to be rewritten.
+bool UpdateRequested();
+
+// Compares `actual` with the contents of `path`. On a mismatch the failure message shows the
+// first differing lines with their numbers; a missing file fails with a hint to create it.
+::testing::AssertionResult MatchesFile(const std::string& path, std::string_view actual);
+
+}  // namespace golden
+
+// Usage, with TARVO_GOLDEN_DIR set by the test target, e.g.
+//   target_compile_definitions(t PRIVATE TARVO_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
+// and then: EXPECT_GOLDEN(TARVO_GOLDEN_DIR "/help_colour.txt", headless::ScreenDump());
+#define EXPECT_GOLDEN(path, actual) EXPECT_TRUE(::golden::MatchesFile((path), (actual)))
