@@ -1,1 +1,20 @@
 #include "calc/primitives.h"
+
+#include <cmath>
+
+Real Sign(Real x) {
+    if (x == 0.0L) return 1.0L;
+    return std::fabs(x) / x;
+}
+
+Real Power(Real x, Real y) {
+    // A zero base never reaches the logarithm: 0^0 is 1, every other exponent gives 0.
+    if (x == 0.0L) return y == 0.0L ? 1.0L : 0.0L;
+    return Sign(x) * std::exp(y * std::log(std::fabs(x)));
+}
+
+// Deliberately the quotient of two natural logarithms rather than log10l: the last digits of
+// every correlation depend on it. Outside the domain (x <= 0) the result is -inf or NaN.
+Real Log10(Real x) {
+    return std::log(x) / std::log(10.0L);
+}

@@ -1,1 +1,74 @@
 #include "calc/recalculation.h"
+
+#include "calc/correlations.h"
+
+void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
+    const Real v = rows[acceptedRow];
+    switch (acceptedRow) {
+        case 1:
+            base.density15 = v;
+            break;
+        case 2:
+            base.viscosity50 = ViscosityAtTemperature(40.0L, 50.0L, v);
+            break;
+        case 3:
+            base.viscosity50 = v;
+            break;
+        case 4:
+            base.viscosity50 = ViscosityAtTemperature(80.0L, 50.0L, v);
+            break;
+        case 5:
+            base.ash = v;
+            break;
+        case 6:
+            base.waterAndSediments = v;
+            break;
+        case 7:
+            base.sulphur = v;
+            break;
+        // The operation temperature is not stored: it becomes the viscosity at that temperature.
+        case 8:
+            base.viscosityAtOperation = ViscosityAtTemperature(50.0L, v, base.viscosity50);
+            break;
+        case 9:
+            base.viscosityAtOperation = v;
+            break;
+        default:
+            break;
+    }
+
+    rows[1] = base.density15;
+    rows[2] = ViscosityAtTemperature(50.0L, 40.0L, base.viscosity50);
+    rows[3] = base.viscosity50;
+    rows[4] = ViscosityAtTemperature(50.0L, 80.0L, base.viscosity50);
+    rows[5] = base.ash;
+    rows[6] = base.waterAndSediments;
+    rows[7] = base.sulphur;
+    rows[8] = TemperatureForViscosity(50.0L, base.viscosity50, base.viscosityAtOperation);
+    rows[9] = base.viscosityAtOperation;
+
+    rows[11] = DensityAtTemperature(15.0L, rows[8], rows[1] * 1000.0L) * 0.001L;
+    rows[12] = Ccai(rows[1] * 1000.0L, rows[3]);
+    rows[13] = SpecificEnergy(rows[1] * 1000.0L, rows[5], rows[6], rows[7]);
+    rows[14] = rows[13] * rows[11];  // per litre at operation temperature, not at 15 degC
+    rows[15] = 0.34582L * rows[13] - 0.4278L;
+
+    // Negative energies and air mass have no physical sense; clamped only after all are known.
+    if (rows[13] < 0.0L) rows[13] = 0.0L;
+    if (rows[14] < 0.0L) rows[14] = 0.0L;
+    if (rows[15] < 0.0L) rows[15] = 0.0L;
+}
+
+IgnitionVerdict JudgeIgnition(RowValues& rows) {
+    if (rows[13] <= 15.0L) {
+        rows[12] = 0.0L;
+        return IgnitionVerdict::EnergyTooLow;
+    }
+    const Real c = rows[12];
+    if (c <= 830.0L) return IgnitionVerdict::Below830;
+    // 860 itself counts as "between 830 and 860": otherwise no panel would be drawn and the
+    // previous oil's verdict would stay on screen.
+    if (c <= 860.0L) return IgnitionVerdict::From830To860;
+    if (c > 860.0L) return IgnitionVerdict::Over860;
+    return IgnitionVerdict::NoVerdict;  // only a CCAI that is not a number
+}

@@ -1,1 +1,3 @@
 #include "sheet/state.h"
+
+SheetGlobals g_sheet;
