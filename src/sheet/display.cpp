@@ -1,0 +1,47 @@
+#include "sheet/display.h"
+
+#include "console/console.h"
+#include "screen/screen_image.h"
+#include "sheet/state.h"
+#include "sheet/value_text.h"
+
+namespace {
+constexpr int kValueColumn = 71;
+constexpr int kLabelColumn = 2;
+}  // namespace
+
+void ShowTitle() {
+    const ColourScheme& colours = g_sheet.colourScheme;
+    DrawBox(30, 1, 22, 2, true, 2, colours.highlight, colours.background, colours.highlight,
+            colours.background);
+    // DrawBox leaves the background in force; only the text colour changes.
+    SetTextColour(colours.text);
+    MoveCursor(32, 2);
+    WriteText("TARVO");
+    MoveCursor(2, 2);
+    WriteText("Version 1.6");
+    MoveCursor(75, 2);
+    WriteText("1995");
+    DrawPayeeBlock(60, 22);
+}
+
+void ShowSheetValues() {
+    PropertySheet& sheet = g_sheet.propertySheet;
+    const ColourScheme& colours = g_sheet.colourScheme;
+    for (int i = 1; i <= sheet.rowCount && i <= kSheetRows; ++i) {
+        SheetRow& row = sheet.rows[i];
+        if (i == sheet.currentRow) {
+            SetTextColour(colours.background);
+            SetTextBackground(colours.text);
+        }
+        row.valueText = FormatValue(row.value);
+        if (i == sheet.highlightRow && i != sheet.currentRow) SetTextColour(colours.highlight);
+        // The value goes first, so the separator's rule, written after it, covers its 0.000.
+        MoveCursor(kValueColumn, sheet.topRow + i);
+        WriteText(row.valueText);
+        MoveCursor(kLabelColumn, sheet.topRow + i);
+        WriteText(row.label);
+        SetTextColour(colours.text);
+        SetTextBackground(colours.background);
+    }
+}
