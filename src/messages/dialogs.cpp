@@ -1,0 +1,75 @@
+#include "messages/dialogs.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/console.h"
+#include "screen/keyboard.h"
+#include "screen/screen_image.h"
+#include "sheet/state.h"
+
+namespace {
+
+constexpr std::uint8_t kDoubleLine = 2;
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kF1 = 59;
+
+// Nine lines of 73 characters each, filled up with blanks.
+constexpr std::array<std::string_view, 9> kHelpText = {
+    "This program is designed to give an engineer sufficient information about",
+    "his fuel oil to adjust the heating device for an engine or a burner to   ",
+    "the optimal temperature. The results from the program is also sufficient ",
+    "reliable to be used for valves and pipes calculations by plant designers.",
+    "The default values are from a common fuel oil and they are not to be     ",
+    "considered as guidelines, they are there just to give start values.      ",
+    "If you want to convert any of the values to an other equivalent measuring",
+    "unit please use the DORVA-Conversion Program which is available as a     ",
+    "shareware program on many of the mayor Bulletin Board System (BBS).      ",
+};
+
+bool IsAnswer(std::uint8_t key) {
+    return key == 'N' || key == 'Y' || key == 'n' || key == 'y';
+}
+
+}  // namespace
+
+void ShowHelp() {
+    const ColourScheme& colours = g_sheet.colourScheme;
+    SaveScreen(SavedScreen);
+    DrawBox(3, 7, 75, 10, true, kDoubleLine, colours.highlight, colours.text, colours.highlight,
+            colours.text);
+    SetTextColour(kBlack);
+    SetTextBackground(colours.text);
+    for (int i = 1; i <= 9; ++i) {
+        MoveCursor(5, 7 + i);
+        WriteText(kHelpText[static_cast<std::size_t>(i - 1)]);
+    }
+    SetTextColour(colours.highlight);
+    MoveCursor(67, 17);
+    WriteText(" Press F1 ");
+    // A typed semicolon has the code of F1 and closes the help as well.
+    do {
+        g_sheet.lastKey = PollKey();
+    } while (g_sheet.lastKey != kF1);
+    RestoreScreen(SavedScreen);
+    SetTextColour(colours.text);
+    SetTextBackground(colours.background);
+}
+
+void ConfirmExit() {
+    const ColourScheme& colours = g_sheet.colourScheme;
+    SaveScreen(SavedScreen);
+    DrawBox(26, 6, 28, 3, true, kDoubleLine, colours.highlight, colours.dialogBackground,
+            colours.highlight, colours.dialogBackground);
+    // The question appears in the inside colours the box leaves in force.
+    MoveCursor(27, 7);
+    WriteText(" Are you SURE you want to ");
+    MoveCursor(27, 8);
+    WriteText("    exit TARVO?  (Y/N)    ");
+    do {
+        g_sheet.lastKey = PollKey();
+    } while (!IsAnswer(g_sheet.lastKey));
+    RestoreScreen(SavedScreen);
+    SetTextColour(colours.text);
+    SetTextBackground(colours.background);
+}
