@@ -1,0 +1,115 @@
+// The console without a terminal: a test queues keys and reads the screen back as text.
+#include "console/headless.h"
+
+#include <cstdio>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/cp437.h"
+
+namespace headless {
+namespace {
+
+// How many empty key checks in a row count as "the script has run out of keys".
+constexpr int kEmptyChecksBeforeExhausted = 1000;
+
+int g_pausedMilliseconds = 0;
+int g_emptyChecks = 0;
+std::uint64_t g_keysReadAtLastCheck = 0;
+
+void HeadlessPause(int milliseconds) {
+    g_pausedMilliseconds += milliseconds;
+}
+
+void HeadlessFetchKeys(int /*idleStreak*/, bool mustWait) {
+    if (KeysReadSoFar() != g_keysReadAtLastCheck) {
+        g_keysReadAtLastCheck = KeysReadSoFar();
+        g_emptyChecks = 0;
+    }
+    if (mustWait || ++g_emptyChecks >= kEmptyChecksBeforeExhausted) {
+        g_emptyChecks = 0;
+        throw InputExhausted{};
+    }
+}
+
+void HeadlessEnd(int status) {
+    throw ProgramExit{status};
+}
+
+}  // namespace
+
+void Reset(bool monochrome) {
+    InstallConsoleBackend({HeadlessPause, HeadlessFetchKeys, HeadlessEnd});
+    if (monochrome) {
+        ResetConsole(0x0030, 12, 13);
+    } else {
+        ResetConsole(0x0020, 6, 7);
+    }
+    g_pausedMilliseconds = 0;
+    g_emptyChecks = 0;
+    g_keysReadAtLastCheck = 0;
+}
+
+void PressKey(std::uint8_t character, std::uint8_t modifiers) {
+    QueueKey(character, modifiers);
+}
+void PressExtended(std::uint8_t scanCode, std::uint8_t modifiers) {
+    QueueExtendedKey(scanCode, modifiers);
+}
+void TypeText(std::string_view cp437) {
+    for (char c : cp437) QueueKey(static_cast<std::uint8_t>(c), 0);
+}
+void PressInsert() {
+    QueueExtendedKey(82, 0);
+}
+void PressCtrlBreak() {
+    QueueCtrlBreak();
+}
+void SetInsertState(bool on) {
+    ::SetInsertState(on);
+}
+bool QueueEmpty() {
+    return KeyQueueEmpty();
+}
+
+std::array<std::string, 25> ScreenLines() {
+    std::array<std::string, 25> lines;
+    const std::uint8_t* memory = TextMemory();
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            AppendUtf8(lines[row], Cp437ToUnicode(memory[(row * kScreenColumns + column) * 2]));
+        }
+    }
+    return lines;
+}
+
+std::array<std::string, 25> AttributeLines() {
+    std::array<std::string, 25> lines;
+    const std::uint8_t* memory = TextMemory();
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", memory[(row * kScreenColumns + column) * 2 + 1]);
+            lines[row] += hex;
+        }
+    }
+    return lines;
+}
+
+std::string ScreenDump() {
+    std::string dump;
+    for (const std::string& line : ScreenLines()) dump += line + "\n";
+    dump += "\n";
+    for (const std::string& line : AttributeLines()) dump += line + "\n";
+    const ConsoleState& state = CurrentConsoleState();
+    dump += "cursor " + std::to_string(state.cursorX) + "," + std::to_string(state.cursorY) + " " +
+            std::to_string(state.cursorStartLine) + "-" + std::to_string(state.cursorEndLine) +
+            "\n";
+    return dump;
+}
+
+int TotalPausedMilliseconds() {
+    return g_pausedMilliseconds;
+}
+
+}  // namespace headless

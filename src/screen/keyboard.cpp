@@ -1,0 +1,54 @@
+#include "screen/keyboard.h"
+
+#include "console/console.h"
+
+DisplayState g_display;
+
+void DetectDisplay() {
+    // Equipment bits 4-5 both set: the initial video mode is 80 x 25 monochrome.
+    g_display.VideoSegment = (EquipmentWord() & 0x30) == 0x30 ? kMonochromeSegment : kColourSegment;
+}
+
+void SetCursorShape(std::uint8_t mode) {
+    g_display.CurrentCursorMode = mode;
+    const bool monochrome = g_display.VideoSegment == kMonochromeSegment;
+    switch (mode) {
+        case 0:
+            if (monochrome) {
+                SetCursorType(12, 13);
+            } else {
+                SetCursorType(6, 7);
+            }
+            break;
+        case 1:
+            SetCursorType(1, monochrome ? 13 : 7);
+            break;
+        case 2:
+            SetCursorType(32, 32);  // bit 5 of the start line switches the cursor off
+            break;
+        default:
+            break;  // no such shape; the cursor is left as it is
+    }
+}
+
+std::uint8_t PollKey() {
+    g_display.ExtendedKey = false;
+    if (!KeyAvailable()) return NoKey;
+
+    const std::uint8_t status = KeyboardStatusByte();
+    g_display.keyboardFlags.Insert = (status & kStatusInsert) != 0;
+    g_display.keyboardFlags.Alt = (status & kStatusAlt) != 0;
+    g_display.keyboardFlags.Ctrl = (status & kStatusCtrl) != 0;
+
+    // A visible cursor follows the insert state on every key.
+    if (g_display.CurrentCursorMode != 2) SetCursorShape(g_display.keyboardFlags.Insert ? 1 : 0);
+    if (g_display.keyboardFlags.Ctrl || g_display.keyboardFlags.Alt) g_display.ExtendedKey = true;
+
+    std::uint8_t key = static_cast<std::uint8_t>(ReadConsoleKey());
+    if (key == 0) {
+        // An extended key: its scan code is already waiting behind the 0.
+        key = static_cast<std::uint8_t>(ReadConsoleKey());
+        g_display.ExtendedKey = true;
+    }
+    return key;
+}
