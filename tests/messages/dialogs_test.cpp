@@ -1,0 +1,92 @@
+#include "messages/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "golden.h"
+#include "messages/panels.h"
+#include "screen_fixture.h"
+
+namespace {
+
+// The boxes as they stand over the start of a sheet (an empty screen with the
+// standard-values panel), kept whole as golden screens.
+struct Golden {
+    const char* file;
+    void (*show)();
+    bool monochrome;
+};
+
+const Golden kGoldens[] = {
+    {"help_colour.txt", ShowHelp, false},
+    {"help_monochrome.txt", ShowHelp, true},
+    {"exit_colour.txt", ConfirmExit, false},
+    {"exit_monochrome.txt", ConfirmExit, true},
+};
+
+void PrepareSheetLikeScreen(bool monochrome) {
+    PrepareScreen(monochrome, false);
+    ClearWindow();
+    ShowStandardValues();
+}
+
+// Open on keys that do nothing: Esc and Enter for both, F1 for the exit question, the
+// answers' letters for the help.
+TEST(Dialogs, GoldenScreensWhileOpen) {
+    for (const Golden& golden : kGoldens) {
+        SCOPED_TRACE(golden.file);
+        PrepareSheetLikeScreen(golden.monochrome);
+        headless::PressKey(27);
+        headless::PressKey(13);
+        if (golden.show == ShowHelp) {
+            headless::TypeText("nyNY");
+        } else {
+            headless::PressExtended(59);
+            headless::PressKey(';');
+        }
+        ASSERT_FALSE(RunUntilClosed(golden.show));
+        EXPECT_EQ(g_sheet.lastKey, NoKey);
+        EXPECT_GOLDEN(std::string(TARVO_GOLDEN_DIR "/") + golden.file, headless::ScreenDump());
+    }
+}
+
+struct Closing {
+    const char* what;
+    void (*show)();
+    void (*press)();
+    std::uint8_t code;
+};
+
+const Closing kClosings[] = {
+    {"help by F1", ShowHelp, [] { headless::PressExtended(59); }, 59},
+    {"help by a typed semicolon", ShowHelp, [] { headless::PressKey(';'); }, 59},
+    {"exit by n", ConfirmExit, [] { headless::PressKey('n'); }, 'n'},
+    {"exit by N", ConfirmExit, [] { headless::PressKey('N'); }, 'N'},
+    {"exit by y", ConfirmExit, [] { headless::PressKey('y'); }, 'y'},
+    {"exit by Y", ConfirmExit, [] { headless::PressKey('Y'); }, 'Y'},
+};
+
+TEST(Dialogs, CloseOnTheirKeyAndRestoreTheScreen) {
+    for (bool monochrome : {false, true}) {
+        for (const Closing& closing : kClosings) {
+            SCOPED_TRACE(std::string(closing.what) + (monochrome ? " monochrome" : " colour"));
+            PrepareScreen(monochrome, true);
+            const Screen before = Snapshot();
+            headless::PressKey(27);
+            headless::PressKey(13);
+            headless::PressKey('a');
+            closing.press();
+            headless::PressKey('7');  // typed ahead: left for the controller
+
+            ASSERT_TRUE(RunUntilClosed(closing.show));
+            EXPECT_EQ(g_sheet.lastKey, closing.code);
+            EXPECT_FALSE(headless::QueueEmpty());
+            EXPECT_TRUE(Snapshot() == before) << "the screen was not restored";
+            const ColourScheme& colours = g_sheet.colourScheme;
+            EXPECT_EQ(CurrentConsoleState().attribute, Attribute(colours.text, colours.background));
+        }
+    }
+}
+
+}  // namespace
