@@ -51,7 +51,7 @@ TEST_F(Screen, TheFullScreenBoxPutsItsLastCornerStraightIntoMemory) {
     EXPECT_EQ(At(80, 1), 0xBB);
     EXPECT_EQ(Row(25, 2, 79), std::string(78, '\xCD'));
     EXPECT_EQ(At(1, 25), 0xC8);
-    EXPECT_EQ(At(2, 2), 'e');  // the inside is kept
+    EXPECT_EQ(At(3, 2), 'e');  // the inside is kept
     EXPECT_EQ(CurrentConsoleState().attribute, 0x1E);
 }
 
