@@ -14,12 +14,12 @@ using RowValues = std::array<Real, kSheetRows + 1>;
 // The stored state of the sheet between two entries; each entry is named after the
 // input row that sets it.
 struct BaseQuantities {
-    Real density15 = 0;         // entry 1, kg/dm3
-    Real viscosity50 = 0;       // entry 3, cSt
-    Real ash = 0;               // entry 5, % by mass
-    Real waterAndSediments = 0; // entry 6, % by mass
-    Real sulphur = 0;           // entry 7, % by mass
-    Real viscosityAtOperation = 0; // entry 9, cSt
+    Real density15 = 0;             // entry 1, kg/dm3
+    Real viscosity50 = 0;           // entry 3, cSt
+    Real ash = 0;                   // entry 5, % by mass
+    Real waterAndSediments = 0;     // entry 6, % by mass
+    Real sulphur = 0;               // entry 7, % by mass
+    Real viscosityAtOperation = 0;  // entry 9, cSt
 };
 
 enum class IgnitionVerdict { Below830, From830To860, Over860, EnergyTooLow, NoVerdict };

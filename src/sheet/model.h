@@ -20,10 +20,10 @@ struct SheetRow {
 
 struct PropertySheet {
     std::array<SheetRow, kSheetRows + 1> rows;  // rows 1..15; index 0 unused
-    std::uint8_t topRow = 0;        // screen row of the sheet box's upper frame
-    std::uint8_t rowCount = 0;      // rows drawn; the cursor reaches rows 1..rowCount-6
-    std::uint8_t currentRow = 0;    // row under the bar, 0 before the first pass
-    std::uint8_t highlightRow = 0;  // drawn in the highlight colour when not current
+    std::uint8_t topRow = 0;                    // screen row of the sheet box's upper frame
+    std::uint8_t rowCount = 0;                  // rows drawn; the cursor reaches rows 1..rowCount-6
+    std::uint8_t currentRow = 0;                // row under the bar, 0 before the first pass
+    std::uint8_t highlightRow = 0;              // drawn in the highlight colour when not current
 };
 
 struct ColourScheme {
