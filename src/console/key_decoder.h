@@ -1,0 +1,25 @@
+// Terminal input bytes to PC keys: one table for the sequences of xterm, screen/tmux, the
+// Linux console and rxvt, plus control codes, Alt (sent as an Esc prefix) and UTF-8 letters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct DecodedKey {
+    enum class Kind : std::uint8_t { Character, Extended, CtrlBreak };
+    Kind kind = Kind::Character;
+    std::uint8_t code = 0;       // character code, or scan code of an extended key
+    std::uint8_t modifiers = 0;  // kStatusCtrl / kStatusAlt bits
+};
+
+struct DecodeStep {
+    std::size_t consumed = 0;  // 0: the bytes may be the start of a longer sequence
+    bool hasKey = false;       // false when the bytes consumed mean nothing to the PC
+    DecodedKey key;
+};
+
+// Decodes the first key in `bytes` (not empty). Unless `final` is set, a prefix of a longer
+// sequence consumes nothing, so the caller can wait a moment for the rest; with `final` a
+// lone Esc is the Esc key and an unfinished sequence is dropped.
+DecodeStep DecodeKey(std::string_view bytes, bool final);

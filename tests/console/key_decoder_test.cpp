@@ -1,0 +1,146 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+
+namespace {
+
+using Kind = DecodedKey::Kind;
+constexpr std::uint8_t C = kStatusCtrl;
+constexpr std::uint8_t A = kStatusAlt;
+
+struct Case {
+    const char* terminal;
+    std::string bytes;
+    Kind kind;
+    int code;  // -1: dropped
+    std::uint8_t modifiers;
+};
+
+const Case kCases[] = {
+    // function keys
+    {"xterm", "\x1bOP", Kind::Extended, 59, 0},
+    {"xterm", "\x1bOS", Kind::Extended, 62, 0},
+    {"xterm", "\x1b[15~", Kind::Extended, 63, 0},
+    {"xterm", "\x1b[21~", Kind::Extended, 68, 0},
+    {"xterm", "\x1b[23~", Kind::Extended, 133, 0},
+    {"xterm", "\x1b[24~", Kind::Extended, 134, 0},
+    {"xterm", "\x1b[1;2P", Kind::Extended, 84, 0},
+    {"xterm", "\x1b[1;5P", Kind::Extended, 94, C},
+    {"xterm", "\x1b[24;3~", Kind::Extended, 140, A},
+    {"linux", "\x1b[[A", Kind::Extended, 59, 0},
+    {"linux", "\x1b[[E", Kind::Extended, 63, 0},
+    {"linux", "\x1b[25~", Kind::Extended, 84, 0},
+    {"rxvt", "\x1b[11~", Kind::Extended, 59, 0},
+    // cursor and editing keys
+    {"xterm", "\x1b[A", Kind::Extended, 72, 0},
+    {"xterm app", "\x1bOB", Kind::Extended, 80, 0},
+    {"xterm", "\x1b[D", Kind::Extended, 75, 0},
+    {"xterm", "\x1b[C", Kind::Extended, 77, 0},
+    {"xterm", "\x1b[H", Kind::Extended, 71, 0},
+    {"xterm app", "\x1bOF", Kind::Extended, 79, 0},
+    {"screen", "\x1b[1~", Kind::Extended, 71, 0},
+    {"screen", "\x1b[4~", Kind::Extended, 79, 0},
+    {"rxvt", "\x1b[7~", Kind::Extended, 71, 0},
+    {"rxvt", "\x1b[8~", Kind::Extended, 79, 0},
+    {"xterm", "\x1b[5~", Kind::Extended, 73, 0},
+    {"xterm", "\x1b[6~", Kind::Extended, 81, 0},
+    {"xterm", "\x1b[2~", Kind::Extended, 82, 0},
+    {"xterm", "\x1b[3~", Kind::Extended, 83, 0},
+    {"xterm", "\x1b[1;5H", Kind::Extended, 119, C},
+    {"xterm", "\x1b[1;5F", Kind::Extended, 117, C},
+    {"rxvt", "\x1b[7^", Kind::Extended, 119, C},
+    {"rxvt", "\x1b[8^", Kind::Extended, 117, C},
+    {"xterm", "\x1b[1;5D", Kind::Extended, 115, C},
+    {"xterm", "\x1b[1;3A", Kind::Extended, 152, A},
+    {"xterm", "\x1b[1;2A", Kind::Extended, 72, 0},
+    // Enter, Backspace, Tab, control codes
+    {"any", "\r", Kind::Character, 13, 0},
+    {"any", "\n", Kind::Character, 13, 0},
+    {"xterm app", "\x1bOM", Kind::Character, 13, 0},
+    {"xterm", "\x7f", Kind::Character, 8, 0},
+    {"linux", "\x08", Kind::Character, 8, 0},
+    {"any", "\t", Kind::Character, 9, 0},
+    {"any", "\x01", Kind::Character, 1, C},
+    {"any", "\x1a", Kind::Character, 26, C},
+    {"any", std::string(1, '\0'), Kind::Extended, 3, C},
+    {"any", "\x03", Kind::CtrlBreak, 0, C},
+    // Alt as an Esc prefix
+    {"xterm",
+     "\x1b"
+     "c",
+     Kind::Extended, 46, A},
+    {"xterm",
+     "\x1b"
+     "C",
+     Kind::Extended, 46, A},
+    {"xterm",
+     "\x1b"
+     "q",
+     Kind::Extended, 16, A},
+    {"xterm",
+     "\x1b"
+     "m",
+     Kind::Extended, 50, A},
+    {"xterm",
+     "\x1b"
+     "1",
+     Kind::Extended, 120, A},
+    {"xterm",
+     "\x1b"
+     "0",
+     Kind::Extended, 129, A},
+    {"xterm",
+     "\x1b"
+     "*",
+     Kind::Character, -1, 0},
+    // printable text and UTF-8 letters of code page 437
+    {"any", "5", Kind::Character, '5', 0},
+    {"any", "E", Kind::Character, 'E', 0},
+    {"utf-8", "\xc3\xa4", Kind::Character, 0x84, 0},
+    {"utf-8", "\xc3\xa5", Kind::Character, 0x86, 0},
+    {"utf-8", "\xc3\x84", Kind::Character, 0x8E, 0},
+    {"utf-8", "\xc3\x85", Kind::Character, 0x8F, 0},
+    {"utf-8", "\xc3\xb6", Kind::Character, 0x94, 0},
+    {"utf-8", "\xc3\x96", Kind::Character, 0x99, 0},
+    {"utf-8", "\xe2\x82\xac", Kind::Character, -1, 0},  // the euro sign: no such PC character
+    {"utf-8", "\xf0\x9f\x98\x80", Kind::Character, -1, 0},
+    {"broken", "\xff", Kind::Character, -1, 0},
+    // unknown sequences are swallowed whole
+    {"xterm", "\x1b[99~", Kind::Character, -1, 0},
+    {"xterm", "\x1b[?1;2c", Kind::Character, -1, 0},
+};
+
+TEST(KeyDecoder, SequencesToPcCodes) {
+    for (const Case& c : kCases) {
+        const std::string input = c.bytes + "z";  // a following key must stay unread
+        const DecodeStep step = DecodeKey(input, false);
+        const std::string what = std::string(c.terminal) + " " + testing::PrintToString(c.bytes);
+        EXPECT_EQ(step.consumed, c.bytes.size()) << what;
+        EXPECT_EQ(step.hasKey, c.code >= 0) << what;
+        if (c.code < 0 || !step.hasKey) continue;
+        EXPECT_EQ(step.key.kind, c.kind) << what;
+        EXPECT_EQ(step.key.code, c.code) << what;
+        EXPECT_EQ(step.key.modifiers, c.modifiers) << what;
+    }
+}
+
+TEST(KeyDecoder, PrefixesWaitUnlessFinal) {
+    for (const std::string prefix : {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3"}) {
+        EXPECT_EQ(DecodeKey(prefix, false).consumed, 0u) << testing::PrintToString(prefix);
+        EXPECT_EQ(DecodeKey(prefix, true).consumed, prefix.size())
+            << testing::PrintToString(prefix);
+    }
+    const DecodeStep esc = DecodeKey("\x1b", true);
+    EXPECT_TRUE(esc.hasKey);
+    EXPECT_EQ(esc.key.code, 27);
+    EXPECT_EQ(esc.key.modifiers, 0);
+    const DecodeStep twoEscapes = DecodeKey("\x1b\x1b", false);
+    EXPECT_EQ(twoEscapes.consumed, 1u);
+    EXPECT_EQ(twoEscapes.key.code, 27);
+}
+
+}  // namespace
