@@ -1,0 +1,132 @@
+// One accepted entry (Recalculate + JudgeIgnition) against a floor made of the same logl and
+// expl calls, on the same arguments, that the entry makes. The ratio shows what the
+// arithmetic around the transcendental functions costs.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/recalculation.h"
+
+namespace {
+
+struct Call {
+    bool exponential;
+    Real argument;
+};
+
+bool g_recording = false;
+std::vector<Call> g_calls;
+
+}  // namespace
+
+// Every logl/expl call of the program goes through these (link option --wrap); the floor's
+// calls too, so both sides pay the same small detour.
+extern "C" {
+long double __real_logl(long double);
+long double __real_expl(long double);
+
+long double __wrap_logl(long double x) {
+    if (g_recording) g_calls.push_back({false, x});
+    return __real_logl(x);
+}
+
+long double __wrap_expl(long double x) {
+    if (g_recording) g_calls.push_back({true, x});
+    return __real_expl(x);
+}
+}
+
+namespace {
+
+// The default heavy fuel oil, as the sheet holds it between two entries.
+struct Entry {
+    RowValues rows{};
+    BaseQuantities base{0.98L, 373.976L, 0.04L, 0.4L, 0.95L, 15.0L};
+    int row;
+    Real value;
+
+    Entry(int enteredRow, Real enteredValue) : row(enteredRow), value(enteredValue) {
+        const Real defaults[kSheetRows + 1] = {0.0L,     0.98L,   736.367L, 373.976L, 78.0L, 0.04L,
+                                               0.4L,     0.95L,   130.303L, 15.0L,    0.0L,  0.914L,
+                                               841.631L, 40.509L, 39.699L,  13.581L};
+        for (int i = 0; i <= kSheetRows; ++i) rows[i] = defaults[i];
+    }
+
+    IgnitionVerdict Run() {
+        rows[row] = value;  // the entered value, as the edit stores it
+        Recalculate(rows, base, row);
+        return JudgeIgnition(rows);
+    }
+};
+
+std::vector<Call> CallsOf(int row, Real value) {
+    Entry entry(row, value);
+    g_calls.clear();
+    g_recording = true;
+    entry.Run();
+    g_recording = false;
+    return g_calls;
+}
+
+void BM_Entry(benchmark::State& state, int row, Real value) {
+    Entry entry(row, value);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(entry.Run());
+        benchmark::ClobberMemory();
+    }
+    state.counters["calls"] = static_cast<double>(CallsOf(row, value).size());
+}
+
+void BM_Floor(benchmark::State& state, int row, Real value) {
+    const std::vector<Call> calls = CallsOf(row, value);
+    for (auto _ : state) {
+        Real sum = 0.0L;
+        for (const Call& call : calls) {
+            sum += call.exponential ? std::exp(call.argument) : std::log(call.argument);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
+BENCHMARK_CAPTURE(BM_Entry, viscosity50, 3, 500.0L);
+BENCHMARK_CAPTURE(BM_Floor, viscosity50, 3, 500.0L);
+BENCHMARK_CAPTURE(BM_Entry, temperature, 8, 100.0L);
+BENCHMARK_CAPTURE(BM_Floor, temperature, 8, 100.0L);
+
+// Prints the runs as usual and keeps their times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char* entry : {"viscosity50", "temperature"}) {
+        const auto real = reporter.times.find(std::string("BM_Entry/") + entry);
+        const auto floor = reporter.times.find(std::string("BM_Floor/") + entry);
+        if (real == reporter.times.end() || floor == reporter.times.end()) continue;
+        std::printf("entry %-12s %.3f x the floor of its logl/expl calls\n", entry,
+                    real->second / floor->second);
+    }
+    return 0;
+}
