@@ -1,0 +1,505 @@
+// The terminal backend: shows the text memory on a terminal through terminfo and turns the
+// terminal's key bytes into PC keys.
+//
+// Output is drawn from a copy of what the terminal shows: a flush sends only the cells that
+// differ, in one write. The program busy-polls the keyboard; from the second empty poll in a
+// row the backend flushes and sleeps in poll() until a key, a resize or a signal arrives.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/key_decoder.h"
+#include "console/terminfo.h"
+
+namespace {
+
+// How long an Esc waits for the rest of a key sequence.
+constexpr int kEscapeWaitMs = 25;
+
+struct Capabilities {
+    std::string cup, smcup, rmcup, civis, cnorm, sgr0, setaf, setab, bold, blink, rev, smul;
+    std::string smacs, rmacs, enacs, clear, ss, se;
+    std::array<char, 128> acs{};  // VT100 line-drawing letter -> the terminal's character
+    int colours = 0;
+    bool autoMarginGlitch = false;  // writing the last cell scrolls
+};
+
+Capabilities g_caps;
+bool g_utf8 = false;
+bool g_monochrome = false;
+
+termios g_savedTermios{};
+bool g_active = false;
+std::string g_restoreSequence;  // prepared up front: signal handlers only write it
+int g_signalPipe[2] = {-1, -1};
+
+// The terminal's size and what it shows.
+int g_rows = 0;
+int g_columns = 0;
+int g_top = 0;  // the screen's top-left cell on the terminal, 0-based
+int g_left = 0;
+bool g_tooSmall = false;
+std::array<std::uint8_t, kTextMemoryBytes> g_shown{};
+bool g_repaintAll = true;
+int g_shownCursorVisible = -1;  // unknown
+int g_shownCursorShape = -1;
+int g_shownCursorX = 0;
+int g_shownCursorY = 0;
+
+std::array<std::string, 256> g_glyph;
+std::array<bool, 256> g_glyphIsAcs{};
+std::array<std::string, 256> g_attributeSequence;
+
+std::string g_out;
+std::string g_input;  // key bytes read but not decoded yet
+TerminalOutputCounters g_counters;
+
+// --- output -------------------------------------------------------------------------------
+
+void WriteAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(STDOUT_FILENO, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd p{STDOUT_FILENO, POLLOUT, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            return;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void Send(const std::string& text) {
+    if (text.empty()) return;
+    WriteAll(text.data(), text.size());
+    ++g_counters.writes;
+    g_counters.bytes += text.size();
+}
+
+// PC colour numbers run blue-green-red; ANSI's run red-green-blue.
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string AttributeSequence(std::uint8_t attribute) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 7;
+    std::string s = g_caps.sgr0;
+    if (g_monochrome) {
+        // As a monochrome adapter shows them: a background means inverse, bright means bold,
+        // blue on black means underlined.
+        if (background != 0) s += g_caps.rev;
+        if (foreground & 8) s += g_caps.bold;
+        if ((foreground & 7) == 1 && background == 0) s += g_caps.smul;
+    } else {
+        if ((foreground & 8) && g_caps.colours >= 16) {
+            s += terminfo::Param(g_caps.setaf, kAnsiOf[foreground & 7] + 8);
+        } else {
+            if (foreground & 8) s += g_caps.bold;
+            s += terminfo::Param(g_caps.setaf, kAnsiOf[foreground & 7]);
+        }
+        s += terminfo::Param(g_caps.setab, kAnsiOf[background]);
+    }
+    if (attribute & 0x80) s += g_caps.blink;
+    return s;
+}
+
+void PrepareTables() {
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        g_glyph[code].clear();
+        g_glyphIsAcs[code] = false;
+        if (g_utf8) {
+            AppendUtf8(g_glyph[code], Cp437ToUnicode(c));
+        } else {
+            const char line = Cp437LineDrawing(c);
+            if (line != 0 && !g_caps.smacs.empty() && g_caps.acs[line] != 0) {
+                g_glyph[code] = std::string(1, g_caps.acs[line]);
+                g_glyphIsAcs[code] = true;
+            } else {
+                g_glyph[code] = std::string(1, Cp437Ascii(c));
+            }
+        }
+        g_attributeSequence[code] = AttributeSequence(c);
+    }
+}
+
+void MoveTo(int row, int column) {
+    g_out += terminfo::Param(g_caps.cup, row, column);
+}
+
+void ShowTooSmallNotice() {
+    static const char kNotice[] = "TARVO needs a terminal of at least 80 x 25 characters.";
+    g_out += g_caps.sgr0;
+    g_out += g_caps.clear;
+    MoveTo(0, 0);
+    g_out.append(kNotice,
+                 std::min<std::size_t>(sizeof kNotice - 1, static_cast<std::size_t>(g_columns)));
+}
+
+void UpdateSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        size.ws_row = kScreenRows;
+        size.ws_col = kScreenColumns;
+    }
+    if (size.ws_row == g_rows && size.ws_col == g_columns) return;
+    g_rows = size.ws_row;
+    g_columns = size.ws_col;
+    g_tooSmall = g_rows < kScreenRows || g_columns < kScreenColumns;
+    g_top = g_tooSmall ? 0 : (g_rows - kScreenRows) / 2;
+    g_left = g_tooSmall ? 0 : (g_columns - kScreenColumns) / 2;
+    g_repaintAll = true;
+    g_shownCursorVisible = -1;
+    g_out.clear();
+    if (g_tooSmall) {
+        ShowTooSmallNotice();
+        g_out += g_caps.civis;
+        Send(g_out);
+        g_out.clear();
+    }
+}
+
+// Resizes and other wake-ups arrive through the signal pipe.
+void DrainSignalPipe() {
+    char buffer[64];
+    bool any = false;
+    while (read(g_signalPipe[0], buffer, sizeof buffer) > 0) any = true;
+    if (any) UpdateSize();
+}
+
+void Flush() {
+    DrainSignalPipe();
+    if (g_tooSmall) return;
+    g_out.clear();
+    const std::uint8_t* memory = TextMemory();
+    if (g_repaintAll) {
+        g_out += g_caps.sgr0;
+        g_out += g_caps.clear;
+    }
+    int atRow = -1;
+    int atColumn = -1;
+    int attribute = -1;
+    bool inAcs = false;
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const int offset = (row * kScreenColumns + column) * 2;
+            const std::uint8_t character = memory[offset];
+            const std::uint8_t attr = memory[offset + 1];
+            if (!g_repaintAll && g_shown[offset] == character && g_shown[offset + 1] == attr) {
+                continue;
+            }
+            g_shown[offset] = character;
+            g_shown[offset + 1] = attr;
+            const int termRow = g_top + row;
+            const int termColumn = g_left + column;
+            const bool lastCell = termRow == g_rows - 1 && termColumn == g_columns - 1;
+            if (lastCell && g_caps.autoMarginGlitch) continue;
+            if (termRow != atRow || termColumn != atColumn) MoveTo(termRow, termColumn);
+            if (attr != attribute) {
+                if (inAcs) g_out += g_caps.rmacs;  // sgr0 may end it anyway
+                inAcs = false;
+                g_out += g_attributeSequence[attr];
+                attribute = attr;
+            }
+            if (g_glyphIsAcs[character] != inAcs) {
+                g_out += g_glyphIsAcs[character] ? g_caps.smacs : g_caps.rmacs;
+                inAcs = g_glyphIsAcs[character];
+            }
+            g_out += g_glyph[character];
+            atRow = termRow;
+            atColumn = termColumn + 1;
+            if (atColumn >= g_columns) atRow = -1;  // the terminal may be waiting to wrap
+        }
+    }
+    if (inAcs) g_out += g_caps.rmacs;
+    g_repaintAll = false;
+
+    // The cursor: hidden by bit 5 of the start line, otherwise a block or an underline.
+    const ConsoleState& state = CurrentConsoleState();
+    const bool visible = (state.cursorStartLine & 0x20) == 0;
+    if (visible) {
+        const int shape = state.cursorEndLine - state.cursorStartLine >= 3 ? 1 : 3;
+        if (!g_out.empty() || state.cursorX != g_shownCursorX || state.cursorY != g_shownCursorY ||
+            g_shownCursorVisible != 1) {
+            MoveTo(g_top + state.cursorY - 1, g_left + state.cursorX - 1);
+        }
+        if (g_shownCursorVisible != 1) g_out += g_caps.cnorm;
+        if (shape != g_shownCursorShape && !g_caps.ss.empty()) {
+            g_out += terminfo::Param(g_caps.ss, shape);
+        }
+        g_shownCursorShape = shape;
+        g_shownCursorVisible = 1;
+        g_shownCursorX = state.cursorX;
+        g_shownCursorY = state.cursorY;
+    } else if (g_shownCursorVisible != 0) {
+        g_out += g_caps.civis;
+        g_shownCursorVisible = 0;
+    }
+    Send(g_out);
+}
+
+// --- restoring ----------------------------------------------------------------------------
+
+void Restore() {
+    if (!g_active) return;
+    g_active = false;
+    WriteAll(g_restoreSequence.data(), g_restoreSequence.size());
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
+}
+
+void OnFatalSignal(int signal) {
+    Restore();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void OnEndingSignal(int signal) {
+    Restore();
+    _exit(128 + signal);
+}
+
+void OnResize(int) {
+    const int saved = errno;
+    const char byte = 'w';
+    [[maybe_unused]] const ssize_t n = write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void OnExit() {
+    Restore();
+}
+
+void Catch(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signal, &action, nullptr);
+}
+
+// --- input --------------------------------------------------------------------------------
+
+[[noreturn]] void EndOfInput() {
+    Restore();
+    std::exit(129);
+}
+
+// Reads what the terminal has sent, waiting at most `timeoutMs` (-1: as long as it takes)
+// for something to happen. Returns true when key bytes arrived.
+bool ReadInput(int timeoutMs) {
+    pollfd fds[2] = {{STDIN_FILENO, static_cast<short>(g_tooSmall ? 0 : POLLIN), 0},
+                     {g_signalPipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeoutMs);
+    if (ready <= 0) return false;
+    if (fds[1].revents) DrainSignalPipe();
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        if (!(fds[0].revents & POLLIN)) EndOfInput();
+    }
+    if (!(fds[0].revents & POLLIN) || g_tooSmall) return false;
+    char buffer[256];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) EndOfInput();
+    if (n <= 0) return false;
+    g_input.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+void DecodeInput() {
+    while (!g_input.empty()) {
+        DecodeStep step = DecodeKey(g_input, false);
+        if (step.consumed == 0) {
+            // Part of a sequence: give the rest a moment to arrive.
+            if (ReadInput(kEscapeWaitMs)) continue;
+            step = DecodeKey(g_input, true);
+        }
+        g_input.erase(0, step.consumed);
+        if (!step.hasKey) continue;
+        switch (step.key.kind) {
+            case DecodedKey::Kind::Character:
+                QueueKey(step.key.code, step.key.modifiers);
+                break;
+            case DecodedKey::Kind::Extended:
+                QueueExtendedKey(step.key.code, step.key.modifiers);
+                break;
+            case DecodedKey::Kind::CtrlBreak:
+                QueueCtrlBreak();
+                break;
+        }
+    }
+}
+
+void TerminalFetchKeys(int idleStreak, bool mustWait) {
+    DrainSignalPipe();
+    if (g_tooSmall) {
+        Flush();
+        ReadInput(-1);  // only a resize or a hang-up ends this wait
+        if (!g_tooSmall) Flush();
+        return;
+    }
+    if (ReadInput(0)) {
+        DecodeInput();
+        return;
+    }
+    if (idleStreak >= 2 || mustWait) {
+        Flush();
+        if (ReadInput(-1)) DecodeInput();
+        if (!g_tooSmall) Flush();  // a resize repaints at once
+    }
+}
+
+void TerminalPause(int milliseconds) {
+    Flush();
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += milliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+void TerminalEnd(int status) {
+    Restore();
+    if (status == 255) {
+        const char breakText[] = "^C\n";
+        WriteAll(breakText, sizeof breakText - 1);
+    }
+    std::exit(status);
+}
+
+// --- set-up -------------------------------------------------------------------------------
+
+void LoadCapabilities() {
+    Capabilities& c = g_caps;
+    c.cup = terminfo::String("cup");
+    c.smcup = terminfo::String("smcup");
+    c.rmcup = terminfo::String("rmcup");
+    c.civis = terminfo::String("civis");
+    c.cnorm = terminfo::String("cnorm");
+    c.sgr0 = terminfo::String("sgr0");
+    c.setaf = terminfo::String("setaf");
+    c.setab = terminfo::String("setab");
+    c.bold = terminfo::String("bold");
+    c.blink = terminfo::String("blink");
+    c.rev = terminfo::String("rev");
+    c.smul = terminfo::String("smul");
+    c.smacs = terminfo::String("smacs");
+    c.rmacs = terminfo::String("rmacs");
+    c.enacs = terminfo::String("enacs");
+    c.clear = terminfo::String("clear");
+    c.ss = terminfo::String("Ss");
+    c.se = terminfo::String("Se");
+    c.colours = terminfo::Number("colors");
+    c.autoMarginGlitch = terminfo::Flag("am") && !terminfo::Flag("xenl");
+    const std::string acsc = terminfo::String("acsc");
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto from = static_cast<unsigned char>(acsc[i]);
+        if (from < 128) c.acs[from] = acsc[i + 1];
+    }
+    if (c.setaf.empty() || c.setab.empty()) c.colours = 0;
+}
+
+void Start() {
+    LoadCapabilities();
+    const char* noColour = std::getenv("NO_COLOR");
+    g_monochrome = g_caps.colours < 8 || (noColour != nullptr && noColour[0] != '\0');
+    std::setlocale(LC_ALL, "");
+    g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    PrepareTables();
+
+    g_restoreSequence = g_caps.sgr0 + g_caps.se + g_caps.cnorm;
+    if (g_caps.rmcup.empty()) {
+        g_restoreSequence += g_caps.clear;
+    } else {
+        g_restoreSequence += g_caps.rmcup;
+    }
+
+    tcgetattr(STDIN_FILENO, &g_savedTermios);
+    termios raw = g_savedTermios;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+
+    if (pipe(g_signalPipe) == 0) {
+        for (int fd : g_signalPipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    g_active = true;
+    std::atexit(OnExit);
+    Catch(SIGWINCH, OnResize);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(s, OnEndingSignal);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(s, OnFatalSignal);
+    Catch(SIGPIPE, SIG_IGN);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+
+    Send(g_caps.smcup + g_caps.enacs + g_caps.civis);
+    g_shownCursorVisible = 0;
+
+    ResetConsole(g_monochrome ? 0x0030 : 0x0020, g_monochrome ? 12 : 6, g_monochrome ? 13 : 7);
+    InstallConsoleBackend({TerminalPause, TerminalFetchKeys, TerminalEnd});
+    g_out.reserve(64 * 1024);
+    UpdateSize();
+}
+
+}  // namespace
+
+int RunOnTerminal(int (*program)()) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("tarvo: standard input and output must be a terminal\n", stderr);
+        return 2;
+    }
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || name[0] == '\0' || !terminfo::Load(name)) {
+        std::fprintf(stderr, "tarvo: terminal type \"%s\" is not known to terminfo\n",
+                     name == nullptr ? "" : name);
+        return 2;
+    }
+    if (terminfo::String("cup").empty()) {
+        std::fprintf(stderr, "tarvo: terminal type \"%s\" cannot place the cursor\n", name);
+        return 2;
+    }
+    Start();
+    int status = 0;
+    try {
+        status = program();
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+    return status;
+}
+
+TerminalOutputCounters TerminalOutput() {
+    return g_counters;
+}

@@ -1,0 +1,128 @@
+// A small program on the terminal console: it draws colours, every glyph, boxes and the
+// payee block, then shows each key it polls. The end-to-end tests drive it in a
+// pseudo-terminal; it is also handy to look at by hand.
+//
+// Keys: q ends (status 0), x ends with status 3, u/k/h set an underline/block/hidden
+// cursor, r redraws one row, f repaints the whole frame, p pauses 200 ms.
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/terminal.h"
+#include "screen/keyboard.h"
+#include "screen/screen_image.h"
+
+namespace {
+
+void DrawAll() {
+    SetTextColour(7);
+    SetTextBackground(1);
+    ClearWindow();
+    DrawBox(1, 1, 79, 24, false, 2, 14, 1, 7, 1);
+    SetTextColour(15);
+    MoveCursor(3, 2);
+    WriteText("TARVO console probe");
+    for (int colour = 0; colour < 16; ++colour) {
+        SetTextColour(colour);
+        SetTextBackground(0);
+        MoveCursor(3 + colour, 3);
+        WriteChar('#');
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+        SetTextColour(15);
+        SetTextBackground(colour);
+        MoveCursor(3 + colour, 4);
+        WriteChar('b');
+    }
+    SetTextColour(14 + 16);
+    SetTextBackground(4);
+    MoveCursor(22, 3);
+    WriteText("blink");
+    SetTextColour(7);
+    SetTextBackground(1);
+    for (int code = 0; code < 256; ++code) {
+        MoveCursor(3 + code % 32, 6 + code / 32);
+        WriteChar(static_cast<char>(code));
+    }
+    DrawBox(40, 5, 20, 4, true, 1, 11, 1, 7, 0);
+    SetTextColour(7);
+    SetTextBackground(1);
+    DrawPayeeBlock(58, 19);
+}
+
+void ShowKey(std::uint8_t key) {
+    char line[80];
+    std::snprintf(line, sizeof line, "key %3d ext %d ins %d alt %d ctrl %d   ", key,
+                  g_display.ExtendedKey ? 1 : 0, g_display.keyboardFlags.Insert ? 1 : 0,
+                  g_display.keyboardFlags.Alt ? 1 : 0, g_display.keyboardFlags.Ctrl ? 1 : 0);
+    SetTextColour(15);
+    SetTextBackground(1);
+    MoveCursor(3, 15);
+    WriteText(line);
+}
+
+void RedrawRow(int round) {
+    SetTextColour(round % 2 == 0 ? 10 : 12);
+    SetTextBackground(round % 2 == 0 ? 0 : 2);
+    MoveCursor(3, 18);
+    WriteText(std::string(76, static_cast<char>('a' + round % 26)));
+}
+
+void RepaintFrame(int round) {
+    for (int offset = 0; offset < kTextMemoryBytes; offset += 2) {
+        TextMemory()[offset] = static_cast<std::uint8_t>('A' + (offset / 2 + round) % 26);
+        TextMemory()[offset + 1] = static_cast<std::uint8_t>(0x10 + (offset / 2 + round) % 7);
+    }
+}
+
+int Probe() {
+    DetectDisplay();
+    SetCursorShape(2);
+    DrawAll();
+    int round = 0;
+    for (;;) {
+        std::uint8_t key;
+        do {
+            key = PollKey();
+        } while (key == NoKey);
+        ShowKey(key);
+        if (!g_display.ExtendedKey) {
+            switch (key) {
+                case 'q':
+                    SetCursorShape(0);
+                    RestoreNormalColours();
+                    ClearWindow();
+                    return 0;
+                case 'x':
+                    return 3;
+                case 'u':
+                    SetCursorShape(0);
+                    break;
+                case 'k':
+                    SetCursorShape(1);
+                    break;
+                case 'h':
+                    SetCursorShape(2);
+                    break;
+                case 'r':
+                    RedrawRow(++round);
+                    break;
+                case 'f':
+                    RepaintFrame(++round);
+                    break;
+                case 'p':
+                    Pause(200);
+                    break;
+                default:
+                    break;
+            }
+        }
+        MoveCursor(10, 20);
+    }
+}
+
+}  // namespace
+
+int main() {
+    return RunOnTerminal(Probe);
+}
