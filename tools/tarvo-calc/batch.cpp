@@ -1,0 +1,240 @@
+#include "tarvo-calc/batch.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kReadSize = 1 << 16;
+constexpr std::size_t kFlushSize = 1 << 16;
+constexpr std::size_t kMaxColumns = kLastInputRow;
+
+struct Fields {
+    std::array<std::string_view, kMaxColumns + 1> text;
+    std::size_t count = 0;  // kMaxColumns + 1 means "more than any header can have"
+};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Splits one line at its commas; a field may be quoted ("..." with "" for a quote), which
+// hides its commas. Returns false for an unterminated quote.
+bool Split(std::string_view line, Fields& fields) {
+    fields.count = 0;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::string_view field;
+        if (i < line.size() && line[i] == '"') {
+            const std::size_t begin = ++i;
+            while (true) {
+                if (i >= line.size()) return false;
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            field = line.substr(begin, i - begin);
+            ++i;
+            while (i < line.size() && line[i] != ',') ++i;  // blanks after the closing quote
+        } else {
+            const std::size_t begin = i;
+            while (i < line.size() && line[i] != ',') ++i;
+            field = Trim(line.substr(begin, i - begin));
+        }
+        if (fields.count <= kMaxColumns) fields.text[fields.count] = field;
+        if (fields.count <= kMaxColumns) ++fields.count;
+        if (i >= line.size()) return true;
+        ++i;  // the comma
+    }
+}
+
+bool IsBlank(std::string_view line) {
+    return Trim(line).empty();
+}
+
+class Runner {
+  public:
+    Runner(std::string_view name, Format format, const BatchIo& io)
+        : name_(name), writer_(format), io_(io) {
+        out_.reserve(kFlushSize + 1024);
+    }
+
+    BatchSummary Run() {
+        std::vector<char> buffer(kReadSize + kMaxLineLength);
+        std::size_t filled = 0;
+        bool skipping = false;  // inside a line too long to keep
+        bool atEnd = false;
+        while (!atEnd && !summary_.broken) {
+            const std::size_t got = io_.read(buffer.data() + filled, buffer.size() - filled);
+            if (got == 0) atEnd = true;
+            filled += got;
+            std::size_t start = 0;
+            while (!summary_.broken) {
+                const void* found = std::memchr(buffer.data() + start, '\n', filled - start);
+                if (found == nullptr) break;
+                const std::size_t end = static_cast<const char*>(found) - buffer.data();
+                ++lineNumber_;
+                if (skipping) {
+                    skipping = false;
+                } else {
+                    Line(std::string_view(buffer.data() + start, end - start));
+                }
+                start = end + 1;
+            }
+            if (atEnd && start < filled && !skipping && !summary_.broken) {
+                ++lineNumber_;  // a last line without its line break
+                Line(std::string_view(buffer.data() + start, filled - start));
+                start = filled;
+            }
+            std::memmove(buffer.data(), buffer.data() + start, filled - start);
+            filled -= start;
+            if (filled > kMaxLineLength) {
+                // No line break within reach: refuse the line and drop it up to its end.
+                if (!skipping) {
+                    // Counted when its line break turns up.
+                    ++lineNumber_;
+                    Fail("line too long");
+                    --lineNumber_;
+                }
+                skipping = true;
+                filled = 0;
+            }
+            Flush(false);
+        }
+        if (!headerSeen_ && !summary_.broken) {
+            Error(std::string(name_) + ": no header line");
+            summary_.broken = true;
+        }
+        Flush(true);
+        return summary_;
+    }
+
+  private:
+    void Line(std::string_view line) {
+        if (lineNumber_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+        if (IsBlank(line)) return;
+        if (!headerSeen_) {
+            Header(line);
+            return;
+        }
+        Fields fields;
+        if (!Split(line, fields)) {
+            Fail("unterminated quote");
+            return;
+        }
+        if (fields.count != columns_) {
+            Fail(std::to_string(fields.count > kMaxColumns ? kMaxColumns + 1 : fields.count) +
+                 (fields.count > kMaxColumns ? " or more" : "") + " fields where the header has " +
+                 std::to_string(columns_));
+            return;
+        }
+        std::array<Entry, kMaxColumns> entries;
+        std::size_t count = 0;
+        for (std::size_t c = 0; c < columns_; ++c) {
+            if (fields.text[c].empty()) continue;  // no entry on this row
+            Real value;
+            if (!ParseNumber(fields.text[c], value)) {
+                Fail(std::string(NameOfRow(rows_[c])) + ": malformed number \"" +
+                     std::string(fields.text[c]) + "\"");
+                return;
+            }
+            entries[count++] = Entry{rows_[c], value};
+        }
+        Oil oil = kDefault;
+        std::size_t failed = 0;
+        const RangeAlert alert = EnterAll(oil, std::span(entries.data(), count), failed);
+        if (alert != RangeAlert::None) {
+            Fail(MessageOf(alert));
+            return;
+        }
+        ++summary_.oils;
+        writer_.Record(out_, lineNumber_, oil);
+        Flush(false);
+    }
+
+    void Header(std::string_view line) {
+        headerSeen_ = true;
+        Fields fields;
+        if (!Split(line, fields)) {
+            Broken("unterminated quote in the header");
+            return;
+        }
+        if (fields.count > kMaxColumns) {
+            Broken("more than " + std::to_string(kMaxColumns) + " columns in the header");
+            return;
+        }
+        for (std::size_t c = 0; c < fields.count; ++c) {
+            const int row = RowOfInput(fields.text[c]);
+            if (row == 0) {
+                Broken("unknown column \"" + std::string(fields.text[c]) + "\"");
+                return;
+            }
+            for (std::size_t d = 0; d < c; ++d) {
+                if (rows_[d] == row) {
+                    Broken("column \"" + std::string(fields.text[c]) + "\" given twice");
+                    return;
+                }
+            }
+            rows_[c] = row;
+        }
+        columns_ = fields.count;
+        writer_.Header(out_);
+    }
+
+    void Fail(std::string_view message) {
+        ++summary_.failed;
+        Error(Where() + std::string(message));
+        writer_.Failure(out_, lineNumber_, message);
+    }
+
+    void Broken(std::string_view message) {
+        summary_.broken = true;
+        Error(Where() + std::string(message));
+    }
+
+    std::string Where() const {
+        return std::string(name_) + ":" + std::to_string(lineNumber_) + ": ";
+    }
+
+    void Error(std::string_view message) {
+        // Records written so far go out first, so the two streams interleave sensibly.
+        Flush(true);
+        io_.error(message);
+    }
+
+    void Flush(bool always) {
+        if (out_.empty() || (!always && out_.size() < kFlushSize)) return;
+        io_.write(out_);
+        out_.clear();
+    }
+
+    const Oil kDefault = DefaultOil();
+    std::string_view name_;
+    RecordWriter writer_;
+    const BatchIo& io_;
+    std::string out_;
+    BatchSummary summary_;
+    long lineNumber_ = 0;
+    bool headerSeen_ = false;
+    std::array<int, kMaxColumns> rows_{};
+    std::size_t columns_ = 0;
+};
+
+}  // namespace
+
+BatchSummary RunBatch(std::string_view inputName, Format format, const BatchIo& io) {
+    return Runner(inputName, format, io).Run();
+}

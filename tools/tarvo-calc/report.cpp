@@ -1,0 +1,199 @@
+#include "tarvo-calc/report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "tarvo-calc/value_format.h"
+
+namespace {
+
+constexpr int kRuleRow = 10;
+constexpr std::size_t kTableColumn = 9;  // the width of a value on the sheet
+
+void AppendValue(std::string& out, Real value) {
+    char text[kValueTextSize];
+    out.append(text, ValueText(value, text));
+}
+
+void AppendLine(std::string& out, long line) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, line);
+    out.append(text, result.ptr);
+}
+
+void AppendRight(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+std::size_t ColumnWidth(std::string_view name) {
+    return std::max(name.size(), kTableColumn);
+}
+
+std::string Table(const Oil& oil) {
+    std::string out;
+    for (int row = 1; row <= kSheetRows; ++row) {
+        out += LabelOfRow(row);
+        if (row != kRuleRow) {
+            // The value as the sheet shows it, right-aligned in its nine columns.
+            char text[kValueTextSize];
+            const std::size_t length = ValueText(oil.values[row], text);
+            out += ' ';
+            AppendRight(out, std::string_view(text, length), kTableColumn - 1);
+            if (length < kTableColumn) out += ' ';
+        }
+        out += '\n';
+    }
+    const PanelText& panel = TextOf(oil.panel);
+    out += "\n ";
+    out += panel.line1;
+    out += "\n ";
+    out += panel.line2;
+    out += '\n';
+    return out;
+}
+
+void CsvHeader(std::string& out, bool withLine) {
+    if (withLine) out += "line,";
+    for (int row : kShownRows) {
+        out += NameOfRow(row);
+        out += ',';
+    }
+    out += "verdict\n";
+}
+
+void CsvValues(std::string& out, const Oil& oil) {
+    for (int row : kShownRows) {
+        AppendValue(out, oil.values[row]);
+        out += ',';
+    }
+    out += TextOf(oil.panel).id;
+    out += '\n';
+}
+
+std::string Json(const Oil& oil) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::object();
+    for (int row : kShownRows) {
+        std::string label = LabelOfRow(row);
+        // The label line holds name, remark and unit in columns; the name is what reads.
+        const std::string unit = UnitOfRow(row);
+        if (!unit.empty()) label.resize(label.rfind(unit));
+        while (!label.empty() && label.back() == ' ') label.pop_back();
+        label.erase(0, label.find_first_not_of(' '));
+        rows[std::string(NameOfRow(row))] = {
+            {"label", label}, {"unit", unit}, {"value", ShownNumber(oil.values[row])}};
+    }
+    const PanelText& panel = TextOf(oil.panel);
+    nlohmann::ordered_json json = {
+        {"rows", rows},
+        {"verdict",
+         {{"id", panel.id}, {"text", {std::string(panel.line1), std::string(panel.line2)}}}}};
+    return json.dump(2) + "\n";
+}
+
+}  // namespace
+
+std::string Report(const Oil& oil, Format format) {
+    switch (format) {
+        case Format::Table:
+            return Table(oil);
+        case Format::Csv: {
+            std::string out;
+            CsvHeader(out, false);
+            CsvValues(out, oil);
+            return out;
+        }
+        case Format::Json:
+            return Json(oil);
+    }
+    return {};
+}
+
+void RecordWriter::Header(std::string& out) const {
+    switch (format_) {
+        case Format::Table:
+            AppendRight(out, "line", 6);
+            for (int row : kShownRows) {
+                out += ' ';
+                AppendRight(out, NameOfRow(row), ColumnWidth(NameOfRow(row)));
+            }
+            out += "  verdict\n";
+            break;
+        case Format::Csv:
+            CsvHeader(out, true);
+            break;
+        case Format::Json:
+            break;  // JSON Lines: every record stands alone
+    }
+}
+
+void RecordWriter::Record(std::string& out, long line, const Oil& oil) const {
+    switch (format_) {
+        case Format::Table: {
+            char number[24];
+            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
+            AppendRight(out, std::string_view(number, end - number), 6);
+            for (int row : kShownRows) {
+                char text[kValueTextSize];
+                const std::size_t length = ValueText(oil.values[row], text);
+                out += ' ';
+                AppendRight(out, std::string_view(text, length), ColumnWidth(NameOfRow(row)));
+            }
+            out += "  ";
+            out += TextOf(oil.panel).id;
+            out += '\n';
+            break;
+        }
+        case Format::Csv:
+            AppendLine(out, line);
+            out += ',';
+            CsvValues(out, oil);
+            break;
+        case Format::Json: {
+            out += "{\"line\":";
+            AppendLine(out, line);
+            out += ",\"values\":{";
+            bool first = true;
+            for (int row : kShownRows) {
+                if (!first) out += ',';
+                first = false;
+                out += '"';
+                out += NameOfRow(row);
+                out += "\":";
+                // A shown value is plain decimal digits, already a JSON number.
+                AppendValue(out, oil.values[row]);
+            }
+            out += "},\"verdict\":\"";
+            out += TextOf(oil.panel).id;
+            out += "\"}\n";
+            break;
+        }
+    }
+}
+
+void RecordWriter::Failure(std::string& out, long line, std::string_view message) const {
+    switch (format_) {
+        case Format::Table: {
+            char number[24];
+            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
+            AppendRight(out, std::string_view(number, end - number), 6);
+            out += "  error: ";
+            out += message;
+            out += '\n';
+            break;
+        }
+        case Format::Csv:
+            AppendLine(out, line);
+            out += ',';
+            out.append(std::size(kShownRows), ',');
+            out += "error\n";
+            break;
+        case Format::Json: {
+            nlohmann::ordered_json record = {{"line", line}, {"error", message}};
+            out += record.dump();
+            out += '\n';
+            break;
+        }
+    }
+}

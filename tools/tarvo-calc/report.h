@@ -1,0 +1,30 @@
+// Writing oils out: a readable table like the sheet, CSV with a header, or JSON.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tarvo-calc/oil.h"
+
+enum class Format { Table, Csv, Json };
+
+// The whole answer for one oil.
+std::string Report(const Oil& oil, Format format);
+
+// The rows shown in every record, in order: the inputs, then the results (the rule is left out).
+inline constexpr int kShownRows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
+
+// Records of a batch, one per oil, appended to a buffer that the caller flushes. Every record
+// carries the number of the input line it answers.
+class RecordWriter {
+  public:
+    explicit RecordWriter(Format format) : format_(format) {}
+
+    void Header(std::string& out) const;
+    void Record(std::string& out, long line, const Oil& oil) const;
+    // A line that gave no oil: the values are left empty.
+    void Failure(std::string& out, long line, std::string_view message) const;
+
+  private:
+    Format format_;
+};
