@@ -43,7 +43,7 @@ std::string Thousandths(Real magnitude) {
         result = digits.substr(0, kept);
         roundUp = digits[kept] >= '5';
     }
-    if (result.empty()) result = "0";
+    if (result.empty()) result.push_back('0');
     if (roundUp) {
         std::size_t i = result.size();
         while (i > 0 && result[i - 1] == '9') result[--i] = '0';
