@@ -1,0 +1,49 @@
+// tarvo: the interactive fuel-oil property sheet on the terminal.
+#include <cstdio>
+#include <cstring>
+
+#include "console/terminal.h"
+#include "sheet/main_sequence.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: tarvo [--help | --version]\n";
+
+void PrintHelp() {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "\n"
+        "TARVO computes the properties of a fuel oil for setting up the heater of a diesel\n"
+        "engine or a burner. Enter the density at 15 degC, a viscosity at 40, 50 or 80 degC,\n"
+        "the ash, water-and-sediment and sulphur contents and an operation temperature (or\n"
+        "the viscosity wanted at the injector); the sheet answers with the viscosity and\n"
+        "density at that temperature, the CCAI with its ignition verdict, the net specific\n"
+        "energy and the air needed for combustion.\n"
+        "\n"
+        "Keys: Up, Down, PgUp, PgDn, Home and End move the bar; a digit, sign or point starts\n"
+        "a new value, Enter edits the shown one; F1 shows the help, Esc leaves.\n"
+        "\n"
+        "Options:\n"
+        "  --help     show this text and exit\n"
+        "  --version  show the version and exit\n",
+        stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            PrintHelp();
+            return 0;
+        }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            std::fputs("tarvo " TARVO_VERSION "\n", stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "tarvo: unexpected argument '%s'\n", argv[1]);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    return RunOnTerminal(RunTarvo);
+}

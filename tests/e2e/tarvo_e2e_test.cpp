@@ -1,0 +1,123 @@
+// The real program in a pseudo-terminal under the common terminal types: the start screen,
+// an entry, the help, the exit question with the farewell, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace e2e {
+namespace {
+
+struct GoldenScreen {
+    std::vector<std::string> lines;       // 25 rows of text
+    std::vector<std::string> attributes;  // 25 rows of two hex digits per cell
+};
+
+GoldenScreen ReadGolden(const std::string& name) {
+    std::ifstream file(std::string(TARVO_SHEET_GOLDEN_DIR "/") + name);
+    GoldenScreen screen;
+    std::string line;
+    for (int row = 0; row < 25 && std::getline(file, line); ++row) screen.lines.push_back(line);
+    std::getline(file, line);  // the blank line between text and colours
+    for (int row = 0; row < 25 && std::getline(file, line); ++row) {
+        screen.attributes.push_back(line);
+    }
+    return screen;
+}
+
+class TarvoOnTerminal : public testing::TestWithParam<const char*> {
+  protected:
+    static bool StartScreenShown(PtyTerminal& terminal) {
+        return terminal.WaitForText(24, "Put in the values for your fuel oil") &&
+               terminal.WaitForText(22, "Nordia") &&
+               (terminal.Settle(), terminal.Line(5).find("0.980") != std::string::npos);
+    }
+
+    static void ExpectScreen(const PtyTerminal& terminal, const std::string& golden) {
+        const GoldenScreen expected = ReadGolden(golden);
+        ASSERT_EQ(expected.lines.size(), 25u) << golden;
+        ASSERT_EQ(expected.attributes.size(), 25u) << golden;
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(terminal.Line(row), expected.lines[row - 1]) << "text of row " << row;
+            EXPECT_EQ(terminal.AttributeLine(row), expected.attributes[row - 1])
+                << "colours of row " << row;
+        }
+    }
+};
+
+TEST_P(TarvoOnTerminal, StartScreenMatchesTheGoldenScreen) {
+    {
+        PtyTerminal terminal(TARVO_PROGRAM, GetParam());
+        ASSERT_TRUE(StartScreenShown(terminal));
+        ExpectScreen(terminal, "start_colour.txt");
+    }
+    PtyTerminal terminal(TARVO_PROGRAM, GetParam(), {"NO_COLOR=1"});
+    ASSERT_TRUE(StartScreenShown(terminal));
+    ExpectScreen(terminal, "start_mono.txt");
+}
+
+TEST_P(TarvoOnTerminal, AnEntryRecalculatesTheSheet) {
+    PtyTerminal terminal(TARVO_PROGRAM, GetParam());
+    ASSERT_TRUE(StartScreenShown(terminal));
+    terminal.Send("1.01");
+    ASSERT_TRUE(terminal.WaitForText(5, "1.01____"));
+    terminal.Send("\r");
+    EXPECT_TRUE(terminal.WaitForText(16, "871.631"));
+    EXPECT_TRUE(terminal.WaitForText(23, "CCAI over 860 will cause"));
+    // Down moves the bar; a rejected value draws its alert over the row.
+    terminal.Send(terminal.KeyOf("kcud1"));
+    terminal.Send("9999\r");
+    EXPECT_TRUE(terminal.WaitForText(6, "The viscosity value has to be between 1 and 5000 cSt"));
+    terminal.Send("5\r");
+    EXPECT_TRUE(terminal.WaitForText(6, "Viscosity at 40"));
+    terminal.Send("\x03");
+    EXPECT_EQ(terminal.WaitForExit(), 255);
+}
+
+TEST_P(TarvoOnTerminal, HelpExitQuestionAndFarewell) {
+    PtyTerminal terminal(TARVO_PROGRAM, GetParam());
+    ASSERT_TRUE(StartScreenShown(terminal));
+    const std::string sheetRow8 = terminal.Line(8);
+
+    terminal.Send(terminal.KeyOf("kf1"));
+    ASSERT_TRUE(terminal.WaitForText(8, "This program is designed to give an engineer"));
+    EXPECT_TRUE(terminal.WaitForText(17, " Press F1 "));
+    terminal.Send(terminal.KeyOf("kf1"));
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Line(8) == sheetRow8; }));
+
+    terminal.Send("\x1b");
+    ASSERT_TRUE(terminal.WaitForText(7, "Are you SURE you want to"));
+    terminal.Send("n");
+    EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Line(8) == sheetRow8; }));
+
+    terminal.Send("\x1b");
+    ASSERT_TRUE(terminal.WaitForText(8, "exit TARVO?  (Y/N)"));
+    terminal.Send("y");
+    ASSERT_TRUE(terminal.WaitForText(4, " Thank you for using TARVO "));
+    EXPECT_TRUE(terminal.WaitForText(21, "Press any key"));
+    terminal.Send(" ");
+    EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+TEST_P(TarvoOnTerminal, CtrlCEndsTheProgramWithStatus255) {
+    PtyTerminal terminal(TARVO_PROGRAM, GetParam());
+    ASSERT_TRUE(StartScreenShown(terminal));
+    terminal.Send("\x03");
+    EXPECT_EQ(terminal.WaitForExit(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TarvoOnTerminal,
+                         testing::Values("xterm-256color", "screen-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (c == '-') c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace e2e
