@@ -126,6 +126,10 @@ class Runner {
     void Line(std::string_view line) {
         if (lineNumber_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (IsBlank(line)) return;
+        if (line.size() > kMaxLineLength) {
+            Fail("line too long");
+            return;
+        }
         if (!headerSeen_) {
             Header(line);
             return;

@@ -1,0 +1,211 @@
+// tarvo-calc as a user runs it: command lines in, output and exit status out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sheet/value_text.h"
+#include "sheet_replay.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
+    const std::string dir = testing::TempDir();
+    const std::string in = dir + "tarvo_calc_in", out = dir + "tarvo_calc_out",
+                      err = dir + "tarvo_calc_err";
+    std::ofstream(in, std::ios::binary) << input;
+    std::string command = TARVO_CALC;
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " <" + in + " >" + out + " 2>" + err;
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = Slurp(out);
+    outcome.err = Slurp(err);
+    return outcome;
+}
+
+const std::string kCsvHeader =
+    "density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,energy,"
+    "energy-per-litre,air,verdict\n";
+
+using Entries = std::vector<std::pair<int, Real>>;
+
+struct Accepted {
+    std::vector<std::string> args;
+    Entries entries;  // the same entries, as the sheet takes them
+};
+
+TEST(TarvoCalcCommand, AcceptedEntriesGiveWhatTheSheetShows) {
+    const Accepted cases[] = {
+        {{}, {}},  // the stored defaults, before any recalculation
+        {{"--density", "0.98"}, {{1, 0.98L}}},
+        {{"--density", "0.991", "--v50", "380", "--ash", "0.05", "--water", "0.2", "--sulphur",
+          "2.8", "--op-viscosity", "13"},
+         {{1, 0.991L}, {3, 380}, {5, 0.05L}, {6, 0.2L}, {7, 2.8L}, {9, 13}}},
+        // The order of the entries counts: a temperature folds in the viscosity it meets.
+        {{"--op-temperature", "100", "--v50", "500"}, {{8, 100}, {3, 500}}},
+        {{"--v50", "500", "--op-temperature", "100"}, {{3, 500}, {8, 100}}},
+        {{"--v40", "736.367"}, {{2, 736.367L}}},
+        {{"--v80=78"}, {{4, 78}}},
+        {{"--water", "60"}, {{6, 60}}},
+        {{"--ash", "0", "--sulphur", "0", "--water", "100"}, {{5, 0}, {7, 0}, {6, 100}}},
+        {{"--ash", "97", "--water", "0", "--sulphur", "0"}, {{5, 97}, {6, 0}, {7, 0}}},
+        {{"--density", "1.3", "--v50", "5000"}, {{1, 1.3L}, {3, 5000}}},
+        {{"--density", "0.7", "--v80", "500", "--op-viscosity", "1"},
+         {{1, 0.7L}, {4, 500}, {9, 1}}},
+        {{"--op-temperature", "-20"}, {{8, -20}}},
+        {{"--op-temperature", "500"}, {{8, 500}}},
+        {{"--density", "0.9", "--density", "0.95"}, {{1, 0.9L}, {1, 0.95L}}},
+        {{"--v50", "1e3", "--ash", ".5", "--water", "  7", "--sulphur", "-0"},
+         {{3, 1000}, {5, 0.5L}, {6, 7}, {7, -0.0L}}},
+    };
+    for (const Accepted& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "csv"});
+        const Outcome outcome = RunCalc(args);
+        const std::string expected =
+            kCsvHeader + ExpectedCsvValues(ReplayEntries(c.entries)) + "\n";
+        EXPECT_EQ(outcome.status, 0) << testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.out, expected) << testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(TarvoCalcCommand, RejectedEntryGivesTheAlertAndStatus1) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--density", "0.69"}, "The density has to be between 0.700 and 1.300 kg/dm3"},
+        {{"--v50", "500", "--density", "1.31"},
+         "The density has to be between 0.700 and 1.300 kg/dm3"},
+        {{"--v40", "5001"}, "The viscosity value has to be between 1 and 5000 cSt"},
+        {{"--v50", "0.5"}, "The viscosity value has to be between 1 and 5000 cSt"},
+        {{"--op-viscosity", "0"}, "The viscosity value has to be between 1 and 5000 cSt"},
+        {{"--v80", "501"}, "The viscosity value has to be between 1 and 500 cSt"},
+        {{"--ash", "0", "--sulphur", "0", "--water", "100.5"},
+         "The total percentage of contaminations must not exceed 100%"},
+        {{"--sulphur", "-1"}, "The percentage of contaminations can not be lower than zero."},
+        {{"--op-temperature", "-21"},
+         "The temperature has to be between -20\u00B0C and 500\u00B0C"},
+        {{"--op-temperature=501"}, "The temperature has to be between -20\u00B0C and 500\u00B0C"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCalc(c.args);
+        EXPECT_EQ(outcome.status, 1) << testing::PrintToString(c.args);
+        EXPECT_EQ(outcome.err, c.message + "\n");
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
+    const std::vector<std::string> cases[] = {
+        {"--density", "abc"},
+        {"--density", ""},
+        {"--v50", "1e"},
+        {"--v50", "1e5000"},
+        {"--v50", "1e4990"},  // beyond the real's range: the sheet would read 0
+        {"--v50", "3 "},
+        {"--v50", "1,5"},
+        {"--density"},
+        {"--bogus"},
+        {"extra"},
+        {"--format", "xml"},
+        {"--batch", "-", "--v50", "300"},
+        {"--batch", "-", "--chart", "x.svg"},
+    };
+    for (const auto& args : cases) {
+        const Outcome outcome = RunCalc(args);
+        EXPECT_EQ(outcome.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(outcome.err.rfind("tarvo-calc: ", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find("Usage: tarvo-calc"), std::string::npos);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(TarvoCalcCommand, HelpAndVersion) {
+    const Outcome help = RunCalc({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--op-viscosity"), std::string::npos);
+    const Outcome version = RunCalc({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tarvo-calc ", 0), 0u);
+}
+
+// The table is the sheet itself: each label with its value in the sheet's nine columns, the
+// rule, then the panel's words.
+TEST(TarvoCalcCommand, TableShowsLabelsUnitsValuesAndThePanel) {
+    const Outcome outcome = RunCalc({"--water", "60"});
+    ASSERT_EQ(outcome.status, 0);
+    const Replay replay = ReplayEntries({{6, 60}});
+    PropertySheet sheet;
+    LoadLabels(sheet);
+    std::string expected;
+    for (int row = 1; row <= kSheetRows; ++row) {
+        std::string label;
+        for (char c : sheet.rows[row].label) {
+            label += c == kDegreeSign ? "\u00B0" : c == kRuleChar ? "\u2500" : std::string(1, c);
+        }
+        expected += label + (row == 10 ? "" : " " + FormatValue(replay.values[row])) + "\n";
+    }
+    expected += "\n This fuel oil has not sufficient\n energy to be fired.\n";
+    EXPECT_EQ(outcome.out, expected);
+}
+
+TEST(TarvoCalcCommand, JsonHoldsNamesUnitsNumbersAndTheVerdict) {
+    const Outcome outcome = RunCalc({"--v50", "500", "--format", "json"});
+    ASSERT_EQ(outcome.status, 0);
+    const nlohmann::json json = nlohmann::json::parse(outcome.out);
+    const Replay replay = ReplayEntries({{3, 500}});
+    const struct {
+        const char* name;
+        int row;
+        const char* unit;
+    } rows[] = {{"density", 1, "kg/dm3"}, {"v40", 2, "cSt"},
+                {"v80", 4, "cSt"},        {"op-temperature", 8, "\u00B0C"},
+                {"ccai", 12, "CCAI"},     {"energy-per-litre", 14, "MJ/l"},
+                {"air", 15, "kg/kg"}};
+    for (const auto& r : rows) {
+        const nlohmann::json& row = json["rows"][r.name];
+        EXPECT_EQ(row["unit"], r.unit);
+        EXPECT_DOUBLE_EQ(row["value"].get<double>(), std::stod(FormatValue(replay.values[r.row])));
+    }
+    EXPECT_EQ(json["rows"]["v80"]["label"],
+              "Viscosity at 80\u00B0C            standard for heavy fuel oil");
+    EXPECT_EQ(json["rows"].size(), 14u);
+    EXPECT_EQ(json["verdict"]["id"], replay.verdict);
+    EXPECT_EQ(json["verdict"]["text"][0], "This fuel oil with a CCAI between 830 and 860 may");
+}
+
+TEST(TarvoCalcCommand, ChartFileThatCannotBeWrittenFails) {
+    const Outcome outcome = RunCalc({"--chart", "/nonexistent-dir/x.svg"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("cannot write the chart"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The short ways of the batch path must agree with the sheet's own conversions and entries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sheet/value_text.h"
+#include "sheet_replay.h"
+#include "tarvo-calc/oil.h"
+#include "tarvo-calc/value_format.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const auto begin = text.find_first_not_of(' ');
+    const auto end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string Shown(Real value) {
+    char text[kValueTextSize];
+    return std::string(text, ValueText(value, text));
+}
+
+TEST(ValueText, AgreesWithTheSheetsText) {
+    std::vector<Real> values = {0,           -0.0L,       0.98L,      15,       -20,     12345.678L,
+                                123456.789L, 0.0005L,     0.0004L,    -0.0004L, 0.0015L, 2.0005L,
+                                999.9995L,   736.3665L,   1e11L,      1e12L,    1e20L,   -1e15L,
+                                1e-30L,      99999.9995L, -9999.9995L};
+    // Values sitting on the half-thousandth, where only the sheet's own rounding can tell.
+    for (int i = 0; i < 2000; ++i) values.push_back((i + 0.5L) / 1000 + i);
+    std::mt19937_64 random(6);
+    std::uniform_real_distribution<double> exponent(-4, 7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(static_cast<Real>(unit(random)) * std::pow(10.0L, exponent(random)));
+    }
+    for (Real v : values) {
+        ASSERT_EQ(Shown(v), Trimmed(FormatValue(v))) << static_cast<double>(v);
+    }
+}
+
+TEST(ParseNumber, AgreesWithTheSheetOnNumbers) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "5.",
+                                      ".5",
+                                      "-.5",
+                                      "+7",
+                                      "1E3",
+                                      "1e3",
+                                      "1e-3",
+                                      "  0.98",
+                                      "0.0005",
+                                      "373.976",
+                                      "1e27",
+                                      "1e28",
+                                      "1e-28",
+                                      "12345678901234567890",
+                                      "0.000000000000000000000000000001",
+                                      "1.5e+3",
+                                      "."};
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digits(0, 9);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = 1 + i % 22;
+        const int point = i % 25;
+        for (int d = 0; d < length; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + digits(random));
+        }
+        if (i % 3 == 0) text += "e" + std::to_string(i % 60 - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        Real value = 12345;
+        ASSERT_TRUE(ParseNumber(text, value)) << text;
+        const Real sheet = ParseValue(text);
+        ASSERT_EQ(value, sheet) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(sheet)) << text;
+    }
+}
+
+TEST(ParseNumber, RefusesWhatTheSheetWouldReadAsZero) {
+    for (const char* text : {"", " ", "-", "+", "1..2", "1e", "1e+", "e5", "abc", "1 ", "0x10",
+                             "1e4999", "1e5000", "1e4990", "1e-4990", "1,5", "--1", "nan", "inf"}) {
+        Real value;
+        EXPECT_FALSE(ParseNumber(text, value)) << '"' << text << '"';
+    }
+}
+
+// Folding the entries and recalculating once must leave what recalculating after each does.
+TEST(EnterAll, AgreesWithEnteringOneByOne) {
+    std::mt19937_64 random(8);
+    std::uniform_int_distribution<int> row(1, 9);
+    std::uniform_int_distribution<int> count(0, 9);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto value = [&](int r) -> Real {
+        switch (r) {
+            case 1:
+                return 0.68L + unit(random) * 0.64L;
+            case 2:
+            case 3:
+            case 9:
+                return 0.9L + unit(random) * 1200;
+            case 4:
+                return 0.9L + unit(random) * 520;
+            case 8:
+                return -25 + unit(random) * 300;
+            default:
+                return -1 + unit(random) * 60;
+        }
+    };
+    int rejected = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<Entry> entries(count(random));
+        std::vector<std::pair<int, Real>> pairs;
+        for (Entry& e : entries) {
+            e.row = row(random);
+            e.value = value(e.row);
+            pairs.emplace_back(e.row, e.value);
+        }
+        Oil oil = DefaultOil();
+        std::size_t failed = 0;
+        const RangeAlert alert = EnterAll(oil, entries, failed);
+        const Replay replay = ReplayEntries(pairs);
+        ASSERT_EQ(alert, replay.alert);
+        if (alert != RangeAlert::None) {
+            ++rejected;
+            continue;
+        }
+        for (int r = 1; r <= kSheetRows; ++r) ASSERT_EQ(oil.values[r], replay.values[r]) << r;
+        ASSERT_EQ(TextOf(oil.panel).id, replay.verdict);
+    }
+    EXPECT_GT(rejected, 100);  // the random entries reach the limits too
+}
+
+}  // namespace
