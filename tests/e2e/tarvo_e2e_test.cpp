@@ -1,7 +1,10 @@
 // The real program in a pseudo-terminal under the common terminal types: the start screen,
 // an entry, the help, the exit question with the farewell, and the exit statuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -107,6 +110,72 @@ TEST_P(TarvoOnTerminal, CtrlCEndsTheProgramWithStatus255) {
     ASSERT_TRUE(StartScreenShown(terminal));
     terminal.Send("\x03");
     EXPECT_EQ(terminal.WaitForExit(), 255);
+}
+
+struct CommandResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `arguments`, its standard streams on pipes (no terminal at all).
+CommandResult RunWithArguments(const std::vector<std::string>& arguments) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(out[0]);
+        close(err[0]);
+        std::vector<char*> argv{const_cast<char*>(TARVO_PROGRAM)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(TARVO_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    CommandResult result;
+    auto drain = [](int fd, std::string& text) {
+        char buffer[4096];
+        for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        close(fd);
+    };
+    drain(out[0], result.out);
+    drain(err[0], result.err);
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+TEST(TarvoArguments, HelpAndVersionGoToStandardOutput) {
+    const CommandResult help = RunWithArguments({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: tarvo [--help | --version]\n")) << help.out;
+    EXPECT_EQ(help.err, "");
+    const CommandResult version = RunWithArguments({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tarvo " TARVO_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(TarvoArguments, AnyOtherArgumentIsAUsageErrorBeforeTheTerminalIsTouched) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-x"}, {"file.txt"}, {"--help", "--version"}, {""}}) {
+        const CommandResult result = RunWithArguments(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with("tarvo: ")) << result.err;
+        EXPECT_NE(result.err.find("usage: tarvo [--help | --version]\n"), std::string::npos);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TarvoOnTerminal,

@@ -75,6 +75,18 @@ TEST_F(ControllerTest, TheStartedEntryTakesTheTypedCharacterAsItsFirst) {
     EXPECT_EQ(cursor.cursorY, 5);
 }
 
+TEST_F(ControllerTest, TheEditCursorFollowsTheInsertState) {
+    // Overwrite: an underline cursor, the typed digit replaces the first one.
+    EXPECT_EQ(Run("<Down><Down><Enter><Home>9"), std::nullopt);
+    EXPECT_EQ(Cells(7, 71, 8), "973.976_");
+    EXPECT_EQ(CurrentConsoleState().cursorStartLine, 6);
+    // Insert: a block cursor, the digit goes in front.
+    EXPECT_EQ(Run("<Down><Down><Enter><Home><Ins>9"), std::nullopt);
+    EXPECT_EQ(Cells(7, 71, 8), "9373.976");
+    EXPECT_EQ(CurrentConsoleState().cursorStartLine, 1);
+    EXPECT_EQ(CurrentConsoleState().cursorX, 72);
+}
+
 TEST_F(ControllerTest, AnEscThatEndsAnEditOnlyCommitsIt) {
     EXPECT_EQ(Run("<Down><Down>5<Esc>"), std::nullopt);
     EXPECT_EQ(Sheet().rows[3].valueText, "   5.000 ");
