@@ -3,7 +3,8 @@
 // pseudo-terminal; it is also handy to look at by hand.
 //
 // Keys: q ends (status 0), x ends with status 3, u/k/h set an underline/block/hidden
-// cursor, r redraws one row, f repaints the whole frame, p pauses 200 ms.
+// cursor, r redraws one row, f repaints the whole frame, p pauses 200 ms, c shows how
+// many writes and bytes went to the terminal.
 #include <cstdio>
 #include <string>
 
@@ -61,6 +62,19 @@ void ShowKey(std::uint8_t key) {
     WriteText(line);
 }
 
+// What reached the terminal so far, as of the last flush.
+void ShowCounters() {
+    const TerminalOutputCounters counters = TerminalOutput();
+    char line[80];
+    std::snprintf(line, sizeof line, "writes %llu bytes %llu   ",
+                  static_cast<unsigned long long>(counters.writes),
+                  static_cast<unsigned long long>(counters.bytes));
+    SetTextColour(15);
+    SetTextBackground(1);
+    MoveCursor(3, 16);
+    WriteText(line);
+}
+
 void RedrawRow(int round) {
     SetTextColour(round % 2 == 0 ? 10 : 12);
     SetTextBackground(round % 2 == 0 ? 0 : 2);
@@ -85,7 +99,8 @@ int Probe() {
         do {
             key = PollKey();
         } while (key == NoKey);
-        ShowKey(key);
+        // r and f change only what they measure
+        if (g_display.ExtendedKey || (key != 'r' && key != 'f')) ShowKey(key);
         if (!g_display.ExtendedKey) {
             switch (key) {
                 case 'q':
@@ -112,6 +127,9 @@ int Probe() {
                     break;
                 case 'p':
                     Pause(200);
+                    break;
+                case 'c':
+                    ShowCounters();
                     break;
                 default:
                     break;
