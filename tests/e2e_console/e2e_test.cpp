@@ -366,7 +366,9 @@ TEST(WaysOut, StatusesAndRestoredTerminal) {
         c.act(t);
         EXPECT_EQ(t.WaitExit(), c.status) << c.what;
         // After the end of input the keyboard's terminal is gone; its screen is checked.
-        if (!options.separateInput) EXPECT_TRUE(t.TerminalModesRestored()) << c.what;
+        if (!options.separateInput) {
+            EXPECT_TRUE(t.TerminalModesRestored()) << c.what;
+        }
         EXPECT_FALSE(t.altScreen) << c.what;
         EXPECT_TRUE(t.cursorVisible) << c.what;
         if (c.status == 255) {
