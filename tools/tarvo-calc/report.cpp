@@ -64,12 +64,17 @@ void CsvHeader(std::string& out, bool withLine) {
 }
 
 void CsvValues(std::string& out, const Oil& oil) {
+    // Built in place and appended once: this runs for every oil of a batch.
+    char record[std::size(kShownRows) * (kValueTextSize + 1) + 32];
+    char* p = record;
     for (int row : kShownRows) {
-        AppendValue(out, oil.values[row]);
-        out += ',';
+        p += ValueText(oil.values[row], p);
+        *p++ = ',';
     }
-    out += TextOf(oil.panel).id;
-    out += '\n';
+    const std::string_view id = TextOf(oil.panel).id;
+    p = std::copy(id.begin(), id.end(), p);
+    *p++ = '\n';
+    out.append(record, p);
 }
 
 std::string Json(const Oil& oil) {

@@ -1,5 +1,6 @@
 #include "tarvo-calc/value_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,30 +25,33 @@ std::size_t Trimmed(const std::string& text, char* out) {
 }  // namespace
 
 std::size_t ValueText(Real value, char* out) {
-    const Real magnitude = std::fabs(value);
-    // Below 10^12 the thousandths fit exactly in the real's mantissa.
-    if (!(magnitude < 1e12L)) return Trimmed(FormatValue(value), out);
-    const Real scaled = magnitude * 1000.0L;
-    const Real whole = std::floor(scaled);
-    const Real fraction = scaled - whole;
-    // The sheet rounds the 18-digit decimal of the value; that and the scaling above move the
-    // figure by far less than this margin, so outside it both round the same way.
-    const Real margin = scaled * 1e-16L + 1e-30L;
-    if (std::fabs(fraction - 0.5L) <= margin) return Trimmed(FormatValue(value), out);
+    // The short way works in doubles: their rounding and the sheet's 18-digit step together
+    // move the scaled figure by less than 3e-16 of itself, so a figure farther than the margin
+    // from a half-thousandth rounds the same way as the sheet rounds it.
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (!(magnitude < 1e12)) return Trimmed(FormatValue(value), out);
+    const double scaled = magnitude * 1000.0;
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    const double margin = scaled * 5e-16 + 1e-300;
+    if (std::fabs(fraction - 0.5) <= margin) return Trimmed(FormatValue(value), out);
+    std::uint64_t thousandths = whole + (fraction > 0.5 ? 1 : 0);
 
-    std::uint64_t thousandths = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
     char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + thousandths % 10);
+    char* d = digits + sizeof digits;
+    for (int i = 0; i < 3; ++i) {
+        *--d = static_cast<char>('0' + thousandths % 10);
         thousandths /= 10;
-    } while (thousandths > 0 || n < 4);
-    std::size_t length = 0;
-    if (std::signbit(value)) out[length++] = '-';
-    while (n > 3) out[length++] = digits[--n];
-    out[length++] = '.';
-    while (n > 0) out[length++] = digits[--n];
-    return length < kShownWidth ? length : kShownWidth;
+    }
+    *--d = '.';
+    do {
+        *--d = static_cast<char>('0' + thousandths % 10);
+        thousandths /= 10;
+    } while (thousandths > 0);
+    if (std::signbit(value)) *--d = '-';
+    const std::size_t length = std::min<std::size_t>(digits + sizeof digits - d, kShownWidth);
+    std::memcpy(out, d, length);
+    return length;
 }
 
 double ShownNumber(Real value) {
