@@ -3,8 +3,10 @@
 #include "calc/correlations.h"
 
 void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
-    const Real v = rows[acceptedRow];
-    switch (acceptedRow) {
+    // Only an input row folds into the base quantities; any other number just recomputes.
+    const bool input = acceptedRow >= 1 && acceptedRow <= kLastInputRow;
+    const Real v = input ? rows[acceptedRow] : 0.0L;
+    switch (input ? acceptedRow : 0) {
         case 1:
             base.density15 = v;
             break;
