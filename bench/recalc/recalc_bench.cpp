@@ -104,8 +104,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            // With repetitions the mean stands for the benchmark.
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
     }
