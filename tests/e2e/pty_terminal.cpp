@@ -155,9 +155,9 @@ std::uint8_t PtyTerminal::Attribute(int column, int row) const {
     };
     std::uint8_t foreground = pcColour(cell.fg, 7);
     std::uint8_t background = pcColour(cell.bg, 0);
-    // With eight colours a bright foreground is shown bold.
-    if (cell.attrs.bold && foreground < 8) foreground = static_cast<std::uint8_t>(foreground | 8);
     if (cell.attrs.reverse) std::swap(foreground, background);
+    // With eight colours, or none, a bright foreground is shown bold.
+    if (cell.attrs.bold && foreground < 8) foreground = static_cast<std::uint8_t>(foreground | 8);
     return static_cast<std::uint8_t>((cell.attrs.blink ? 0x80 : 0) | ((background & 7) << 4) |
                                      (foreground & 0x0F));
 }
@@ -168,6 +168,18 @@ std::string PtyTerminal::AttributeLine(int row) const {
         char hex[3];
         std::snprintf(hex, sizeof hex, "%02X", Attribute(column, row));
         line += hex;
+    }
+    return line;
+}
+
+std::string PtyTerminal::RenditionLine(int row) const {
+    std::string line;
+    for (int column = 0; column < 80; ++column) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
+        const int rendition = (cell.attrs.reverse ? 1 : 0) | (cell.attrs.bold ? 2 : 0) |
+                              (cell.attrs.underline ? 4 : 0) | (cell.attrs.blink ? 8 : 0);
+        line += "0123456789ABCDEF"[rendition];
     }
     return line;
 }

@@ -50,6 +50,10 @@ class PtyTerminal {
     // Rows as 80 attributes of two hex digits each, like the golden files.
     std::string AttributeLine(int row) const;
 
+    // Rows as one hex digit per cell of the renditions a terminal without colours shows:
+    // 1 inverse, 2 bold, 4 underline, 8 blink.
+    std::string RenditionLine(int row) const;
+
     // Waits for the program to end; its exit status, or nullopt on timeout.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 

@@ -35,19 +35,41 @@ class TarvoOnTerminal : public testing::TestWithParam<const char*> {
   protected:
     static bool StartScreenShown(PtyTerminal& terminal) {
         return terminal.WaitForText(24, "Put in the values for your fuel oil") &&
-               terminal.WaitForText(22, "Nordia") &&
+               terminal.WaitForText(25, "Nordia") &&
                (terminal.Settle(), terminal.Line(5).find("0.980") != std::string::npos);
     }
 
-    static void ExpectScreen(const PtyTerminal& terminal, const std::string& golden) {
+    // Compares text and colours; without colours, the renditions that stand for them (a
+    // background shown inverse, a bright foreground bold, blue on black underlined).
+    static void ExpectScreen(const PtyTerminal& terminal, const std::string& golden,
+                             bool colours = true) {
         const GoldenScreen expected = ReadGolden(golden);
         ASSERT_EQ(expected.lines.size(), 25u) << golden;
         ASSERT_EQ(expected.attributes.size(), 25u) << golden;
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(terminal.Line(row), expected.lines[row - 1]) << "text of row " << row;
-            EXPECT_EQ(terminal.AttributeLine(row), expected.attributes[row - 1])
-                << "colours of row " << row;
+            if (colours) {
+                EXPECT_EQ(terminal.AttributeLine(row), expected.attributes[row - 1])
+                    << "colours of row " << row;
+            } else {
+                EXPECT_EQ(terminal.RenditionLine(row), Renditions(expected.attributes[row - 1]))
+                    << "renditions of row " << row;
+            }
         }
+    }
+
+    static std::string Renditions(const std::string& attributes) {
+        std::string line;
+        for (std::size_t at = 0; at + 1 < attributes.size(); at += 2) {
+            const int attribute = std::stoi(attributes.substr(at, 2), nullptr, 16);
+            const int foreground = attribute & 0x0F;
+            const int background = (attribute >> 4) & 7;
+            const int rendition = (background != 0 ? 1 : 0) | (foreground & 8 ? 2 : 0) |
+                                  ((foreground & 7) == 1 && background == 0 ? 4 : 0) |
+                                  (attribute & 0x80 ? 8 : 0);
+            line += "0123456789ABCDEF"[rendition];
+        }
+        return line;
     }
 };
 
@@ -59,7 +81,7 @@ TEST_P(TarvoOnTerminal, StartScreenMatchesTheGoldenScreen) {
     }
     PtyTerminal terminal(TARVO_PROGRAM, GetParam(), {"NO_COLOR=1"});
     ASSERT_TRUE(StartScreenShown(terminal));
-    ExpectScreen(terminal, "start_mono.txt");
+    ExpectScreen(terminal, "start_mono.txt", false);
 }
 
 TEST_P(TarvoOnTerminal, AnEntryRecalculatesTheSheet) {
