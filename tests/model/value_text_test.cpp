@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <stdlib.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -105,6 +107,19 @@ TEST(ParseValue, SignedZeroAndUnderflow) {
     EXPECT_EQ(ParseValue("1E-4998"), 0.0L);
 }
 
+// Compiles a German locale into a private folder when the machine has none installed, so
+// the test does not depend on what the system generated.
+static bool CompileCommaLocale() {
+    char folder[] = "/tmp/tarvo-locale-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return false;
+    const std::string command =
+        std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("LOCPATH", folder, 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
+           std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+}
+
 // A locale whose decimal separator is a comma must not change how texts are read.
 TEST(ParseValue, IgnoresTheLocalesDecimalComma) {
     const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8",  "de_DE",       "fr_FR.UTF-8",
@@ -118,9 +133,10 @@ TEST(ParseValue, IgnoresTheLocalesDecimalComma) {
             break;
         }
     }
+    if (!found) found = CompileCommaLocale();
     if (!found) {
         std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma could be installed or compiled";
     }
     const Real half = ParseValue("0.5");
     const Real comma = ParseValue("0,5");
