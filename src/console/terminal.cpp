@@ -66,7 +66,6 @@ int g_shownCursorY = 0;
 
 std::array<std::string, 256> g_glyph;
 std::array<bool, 256> g_glyphIsAcs{};
-std::array<std::string, 256> g_attributeSequence;
 
 std::string g_out;
 std::string g_input;  // key bytes read but not decoded yet
@@ -101,27 +100,60 @@ void Send(const std::string& text) {
 // PC colour numbers run blue-green-red; ANSI's run red-green-blue.
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string AttributeSequence(std::uint8_t attribute) {
+// How the terminal shows one PC attribute: colour numbers (-1: none) and renditions.
+struct Rendition {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false, blink = false, reverse = false, underline = false;
+};
+std::array<Rendition, 256> g_rendition;
+
+Rendition RenditionOf(std::uint8_t attribute) {
     const int foreground = attribute & 0x0F;
     const int background = (attribute >> 4) & 7;
-    std::string s = g_caps.sgr0;
+    Rendition r;
     if (g_monochrome) {
         // As a monochrome adapter shows them: a background means inverse, bright means bold,
         // blue on black means underlined.
-        if (background != 0) s += g_caps.rev;
-        if (foreground & 8) s += g_caps.bold;
-        if ((foreground & 7) == 1 && background == 0) s += g_caps.smul;
+        r.reverse = background != 0;
+        r.bold = (foreground & 8) != 0;
+        r.underline = (foreground & 7) == 1 && background == 0;
     } else {
-        if ((foreground & 8) && g_caps.colours >= 16) {
-            s += terminfo::Param(g_caps.setaf, kAnsiOf[foreground & 7] + 8);
-        } else {
-            if (foreground & 8) s += g_caps.bold;
-            s += terminfo::Param(g_caps.setaf, kAnsiOf[foreground & 7]);
+        r.foreground = kAnsiOf[foreground & 7];
+        if (foreground & 8) {
+            if (g_caps.colours >= 16) {
+                r.foreground += 8;
+            } else {
+                r.bold = true;
+            }
         }
-        s += terminfo::Param(g_caps.setab, kAnsiOf[background]);
+        r.background = kAnsiOf[background];
     }
-    if (attribute & 0x80) s += g_caps.blink;
-    return s;
+    r.blink = (attribute & 0x80) != 0;
+    return r;
+}
+
+// The shortest way from one attribute to the next: renditions can only be switched off all
+// together, colours one by one. `from` -1 means the terminal's state is unknown.
+void AppendAttributeChange(std::string& out, int from, std::uint8_t to) {
+    const Rendition& next = g_rendition[to];
+    Rendition now;
+    if (from >= 0) now = g_rendition[from];
+    if (from < 0 || (now.bold && !next.bold) || (now.blink && !next.blink) ||
+        (now.reverse && !next.reverse) || (now.underline && !next.underline)) {
+        out += g_caps.sgr0;
+        now = Rendition{};
+    }
+    if (next.bold && !now.bold) out += g_caps.bold;
+    if (next.blink && !now.blink) out += g_caps.blink;
+    if (next.reverse && !now.reverse) out += g_caps.rev;
+    if (next.underline && !now.underline) out += g_caps.smul;
+    if (next.foreground >= 0 && next.foreground != now.foreground) {
+        out += terminfo::Param(g_caps.setaf, next.foreground);
+    }
+    if (next.background >= 0 && next.background != now.background) {
+        out += terminfo::Param(g_caps.setab, next.background);
+    }
 }
 
 void PrepareTables() {
@@ -140,7 +172,7 @@ void PrepareTables() {
                 g_glyph[code] = std::string(1, Cp437Ascii(c));
             }
         }
-        g_attributeSequence[code] = AttributeSequence(c);
+        g_rendition[code] = RenditionOf(c);
     }
 }
 
@@ -188,6 +220,22 @@ void DrainSignalPipe() {
     if (any) UpdateSize();
 }
 
+// A short run of unchanged cells on the same row costs less to write again than a cursor
+// move over it, when it needs no change of colours or character set.
+bool RewriteGap(int row, int fromColumn, int toColumn, int attribute, bool inAcs) {
+    const int gap = toColumn - fromColumn;
+    if (gap <= 0 || gap > 4 || fromColumn < 0) return false;
+    const std::uint8_t* memory = TextMemory();
+    for (int column = fromColumn; column < toColumn; ++column) {
+        const int offset = (row * kScreenColumns + column) * 2;
+        if (memory[offset + 1] != attribute || g_glyphIsAcs[memory[offset]] != inAcs) return false;
+    }
+    for (int column = fromColumn; column < toColumn; ++column) {
+        g_out += g_glyph[memory[(row * kScreenColumns + column) * 2]];
+    }
+    return true;
+}
+
 void Flush() {
     DrainSignalPipe();
     if (g_tooSmall) return;
@@ -215,11 +263,16 @@ void Flush() {
             const int termColumn = g_left + column;
             const bool lastCell = termRow == g_rows - 1 && termColumn == g_columns - 1;
             if (lastCell && g_caps.autoMarginGlitch) continue;
-            if (termRow != atRow || termColumn != atColumn) MoveTo(termRow, termColumn);
+            if (termRow != atRow || termColumn != atColumn) {
+                if (termRow != atRow ||
+                    !RewriteGap(row, atColumn - g_left, column, attribute, inAcs)) {
+                    MoveTo(termRow, termColumn);
+                }
+            }
             if (attr != attribute) {
                 if (inAcs) g_out += g_caps.rmacs;  // sgr0 may end it anyway
                 inAcs = false;
-                g_out += g_attributeSequence[attr];
+                AppendAttributeChange(g_out, attribute, attr);
                 attribute = attr;
             }
             if (g_glyphIsAcs[character] != inAcs) {
