@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -176,6 +177,16 @@ class Terminal {
                now.c_lflag == before_.c_lflag && now.c_cflag == before_.c_cflag;
     }
     bool ModesChanged() const { return !TerminalModesRestored(); }
+
+    void Resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        options_.rows = rows;
+        options_.columns = columns;
+        vterm_set_size(vt_, rows, columns);
+        ioctl(master_, TIOCSWINSZ, &size);  // the program gets SIGWINCH
+    }
 
     void CloseInput() {
         close(inputMaster_);
@@ -421,6 +432,26 @@ TEST(Screen, CentredInALargerTerminalAndANoticeInASmallerOne) {
     s.Send("q");  // waits unread while the terminal is too small
     s.Settle();
     EXPECT_EQ(s.Row(1).find("probe"), std::string::npos);
+}
+
+TEST(Screen, FollowsResizes) {
+    Terminal t(Options{});
+    ASSERT_TRUE(t.WaitForText(1, "TARVO console probe"));
+    t.Settle();
+    t.Resize(30, 100);
+    ASSERT_TRUE(t.WaitForText(3, "TARVO console probe"));
+    t.Settle();
+    EXPECT_EQ(t.Text(2).substr(10, 2), U"╔═");
+    t.Resize(20, 70);
+    ASSERT_TRUE(t.WaitForText(0, "80 x 25"));
+    t.Send("z");  // waits unread until the screen fits again
+    t.Settle();
+    t.Resize(25, 80);
+    ASSERT_TRUE(t.WaitForText(1, "TARVO console probe"));
+    EXPECT_TRUE(t.WaitForText(kStatusRow, "key 122"));
+    t.Settle();
+    EXPECT_EQ(t.Text(0).substr(0, 2), U"╔═");
+    EXPECT_EQ(t.Text(24).substr(78), U"═╝");
 }
 
 // Prints the measured output sizes; the figures are for reading, not asserted.
