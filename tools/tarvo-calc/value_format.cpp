@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::size_t kShownWidth = 9;  // a longer text loses its last decimals
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 std::size_t Trimmed(const std::string& text, char* out) {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -37,21 +42,28 @@ std::size_t ValueText(Real value, char* out) {
     if (std::fabs(fraction - 0.5) <= margin) return Trimmed(FormatValue(value), out);
     std::uint64_t thousandths = whole + (fraction > 0.5 ? 1 : 0);
 
-    char digits[24];
-    char* d = digits + sizeof digits;
-    for (int i = 0; i < 3; ++i) {
-        *--d = static_cast<char>('0' + thousandths % 10);
-        thousandths /= 10;
+    // Written straight into `out` from the right, two digits at a time.
+    std::uint64_t integer = thousandths / 1000;
+    const auto decimals = static_cast<unsigned>(thousandths - integer * 1000);
+    std::size_t integerDigits = 1;
+    for (std::uint64_t limit = 10; integer >= limit && integerDigits < 19; limit *= 10) {
+        ++integerDigits;
     }
+    const std::size_t sign = std::signbit(value) ? 1 : 0;
+    const std::size_t length = sign + integerDigits + 4;
+    char* d = out + length;
+    *--d = static_cast<char>('0' + decimals % 10);
+    d -= 2;
+    std::memcpy(d, kDigitPairs + 2 * (decimals / 10), 2);
     *--d = '.';
-    do {
-        *--d = static_cast<char>('0' + thousandths % 10);
-        thousandths /= 10;
-    } while (thousandths > 0);
-    if (std::signbit(value)) *--d = '-';
-    const std::size_t length = std::min<std::size_t>(digits + sizeof digits - d, kShownWidth);
-    std::memcpy(out, d, length);
-    return length;
+    while (integer >= 10) {
+        d -= 2;
+        std::memcpy(d, kDigitPairs + 2 * (integer % 100), 2);
+        integer /= 100;
+    }
+    if (d > out + sign) *--d = static_cast<char>('0' + integer);
+    if (sign != 0) out[0] = '-';
+    return std::min(length, kShownWidth);
 }
 
 double ShownNumber(Real value) {

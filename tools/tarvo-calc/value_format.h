@@ -6,8 +6,8 @@
 
 #include "calc/primitives.h"
 
-// Room for any text ValueText writes.
-inline constexpr std::size_t kValueTextSize = 16;
+// Room for any text ValueText writes (it may write past the length it returns).
+inline constexpr std::size_t kValueTextSize = 24;
 
 // Writes the value as the sheet shows it (FormatValue's nine characters with the blanks
 // trimmed) into `out` and returns its length. Values far from a rounding boundary take a short
