@@ -192,9 +192,13 @@ std::string ChartSvg(const Oil& oil) {
     Append(out,
            "<circle id=\"point-operation\" cx=\"%.3f\" cy=\"%.3f\" r=\"6\" fill=\"#c0392b\"/>\n",
            ox, oy);
+    // The label goes to the point's left when the right edge is near, below it near the top.
+    const bool leftSide = ox > s.right - 260;
     Append(out,
-           "<text x=\"%.3f\" y=\"%.3f\" fill=\"#c0392b\">operation %s \u00B0C, %s cSt</text>\n",
-           ox + 9, oy - 9, Shown(oil.values[8]).c_str(), Shown(oil.values[9]).c_str());
+           "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"%s\" fill=\"#c0392b\">operation %s "
+           "\u00B0C, %s cSt</text>\n",
+           leftSide ? ox - 9 : ox + 9, oy - 9 < s.top + 14 ? oy + 20 : oy - 9,
+           leftSide ? "end" : "start", Shown(oil.values[8]).c_str(), Shown(oil.values[9]).c_str());
 
     const struct {
         int row;
