@@ -86,10 +86,13 @@ void DrawBox(int left, int top, int width, int height, bool clearInside, std::ui
     }
 
     if (clearInside) {
-        SetWindow(left + 1, top + 1, right - 1, bottom - 1);
+        // A box without an inside clears nothing: the window would be refused and the clear
+        // would wipe the whole screen instead.
+        const bool hasInside = width >= 2 && height >= 2;
+        if (hasInside) SetWindow(left + 1, top + 1, right - 1, bottom - 1);
         SetTextColour(insideText);
         SetTextBackground(insideBack);
-        ClearWindow();
+        if (hasInside) ClearWindow();
         SetWindow(1, 1, kScreenColumns, kScreenRows);
     }
 }

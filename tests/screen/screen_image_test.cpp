@@ -87,6 +87,15 @@ TEST_F(Screen, ClearedInsideTakesTheInsideColoursAndLeavesThemInForce) {
     EXPECT_EQ(state.cursorY, 1);
 }
 
+TEST_F(Screen, ABoxWithoutAnInsideClearsNothingElse) {
+    MoveCursor(5, 10);
+    WriteText("stays");
+    DrawBox(2, 2, 1, 3, true, 1, 15, 1, 7, 4);
+    EXPECT_EQ(At(5, 10), 's');
+    EXPECT_EQ(AttrAt(5, 10), 0x07);
+    EXPECT_EQ(CurrentConsoleState().attribute, 0x47);
+}
+
 TEST_F(Screen, ScreenCharAtReadsTheCharacterByte) {
     TextMemory()[0] = 'A';
     TextMemory()[1] = 'x';
