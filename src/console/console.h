@@ -25,8 +25,8 @@ void ClearToEndOfLine();                         // blanks to the window's right
 void WriteText(std::string_view text);           // wraps at the right edge, scrolls at the bottom
 void WriteChar(char character);
 void Pause(int milliseconds);
-bool KeyAvailable();      // never blocks the caller's logic (see console.cpp on idling)
-char ReadConsoleKey();    // 0 then the scan code for an extended key
+bool KeyAvailable();    // never waits for a key (a terminal may doze while the program idles)
+char ReadConsoleKey();  // 0 then the scan code for an extended key
 
 // --- PC services ----------------------------------------------------------------------------
 std::uint16_t EquipmentWord();  // bits 4-5 both set: 80 x 25 monochrome adapter
@@ -41,8 +41,8 @@ constexpr std::uint8_t kStatusCtrl = 0x04;
 
 // Observed console state, for backends and tests.
 struct ConsoleState {
-    std::uint8_t attribute;        // current text attribute
-    std::uint8_t normalAttribute;  // attribute at start-up, blink cleared
+    std::uint8_t attribute;                                // current text attribute
+    std::uint8_t normalAttribute;                          // attribute at start-up, blink cleared
     int windowLeft, windowTop, windowRight, windowBottom;  // absolute, inclusive
     int cursorX, cursorY;                                  // absolute, 1-based
     std::uint8_t cursorStartLine, cursorEndLine;

@@ -23,11 +23,11 @@ void Reset(bool monochrome = false);
 
 // Key input. Modifiers are keyboard status bits (kStatusCtrl, kStatusAlt) that the keyboard
 // status byte shows while this key is the next to be read.
-void PressKey(std::uint8_t character, std::uint8_t modifiers = 0);  // an ordinary key
+void PressKey(std::uint8_t character, std::uint8_t modifiers = 0);      // an ordinary key
 void PressExtended(std::uint8_t scanCode, std::uint8_t modifiers = 0);  // 0 then scan code
-void TypeText(std::string_view cp437);  // one ordinary key per byte
-void PressInsert();                     // toggles the insert state, queues 0, 82
-void PressCtrlBreak();                  // the program ends at its next key read or write
+void TypeText(std::string_view cp437);                                  // one ordinary key per byte
+void PressInsert();     // toggles the insert state, queues 0, 82
+void PressCtrlBreak();  // the program ends at its next key read or write
 void SetInsertState(bool on);
 bool QueueEmpty();
 
