@@ -91,6 +91,11 @@ void OnWait(int /*idleStreak*/, bool /*mustWait*/) {
         if (byte & 4) modifiers |= kStatusAlt;
         if (byte & 8) SetInsertState((byte & 16) != 0);
     }
+    if (!extended && code == 0) {
+        // A keyboard never sends a plain 0 (it announces an extended key): Ctrl+2 gives 3.
+        extended = true;
+        code = 3;
+    }
     if (extended) {
         QueueExtendedKey(code, modifiers);
     } else {

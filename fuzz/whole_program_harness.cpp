@@ -64,6 +64,7 @@ struct Tracker {
     bool exitConfirmed = false;  // Y or y closed the exit question
     bool breakQueued = false;
     std::uint64_t keys = 0;
+    std::uint64_t waits[6] = {};
     std::deque<ScriptedKey> recent;
 };
 
@@ -322,6 +323,7 @@ void OnWait(int /*idleStreak*/, bool /*mustWait*/) {
         CheckTransition(now, screen);
     }
     CheckSheetState(now);
+    ++t.waits[static_cast<int>(now)];
     t.context = now;
     t.row = row;
     t.screen = screen;
@@ -375,6 +377,7 @@ RunResult Run(bool monochrome, const KeySource& next) {
         result.ending = Ending::CtrlBreak;
     }
     result.keys = g_tracker.keys;
+    for (int i = 0; i < 6; ++i) result.waits[i] = g_tracker.waits[i];
     return result;
 }
 

@@ -31,6 +31,9 @@ enum class Ending {
 struct RunResult {
     Ending ending = Ending::OutOfKeys;
     std::uint64_t keys = 0;  // keys delivered in this run
+    // Waits seen at the sheet, in an edit, the help, the exit question, a range alert and the
+    // farewell: what the keys reached.
+    std::uint64_t waits[6] = {};
 };
 
 // Runs the program from its start-up until it ends or the keys run out.
