@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,8 +29,8 @@ const std::string kHeader =
 const std::string kFailed = ",,,,,,,,,,,,,,,error\n";
 
 TEST(TarvoCalcBatch, GoodAndBadLinesThroughTheProgram) {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "oils.csv", out = dir + "oils.out", err = dir + "oils.err";
+    const std::string base = testing::TempDir() + "tarvo_oils_" + std::to_string(getpid());
+    const std::string in = base + ".csv", out = base + ".out", err = base + ".err";
     std::ofstream(in, std::ios::binary) << "v50,density,op-temperature,water\n"
                                            "380,0.991,,0.2\n"
                                            "380,1.5,,\n"

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -42,7 +43,7 @@ void Collect(xmlNode* node, std::map<std::string, Element>& byId, std::string& t
 }
 
 TEST(TarvoCalcChart, PointsLieWhereTheArithmeticPutsThem) {
-    const std::string path = testing::TempDir() + "oil.svg";
+    const std::string path = testing::TempDir() + "tarvo_oil_" + std::to_string(getpid()) + ".svg";
     const std::string command = std::string(TARVO_CALC) +
                                 " --density 0.991 --v50 380 --op-viscosity 13 --chart " + path +
                                 " >/dev/null";

@@ -1,6 +1,7 @@
 // tarvo-calc as a user runs it: command lines in, output and exit status out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,9 +35,9 @@ std::string Quoted(const std::string& arg) {
 }
 
 Outcome RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "tarvo_calc_in", out = dir + "tarvo_calc_out",
-                      err = dir + "tarvo_calc_err";
+    // ctest runs tests side by side: each process keeps to files of its own.
+    const std::string base = testing::TempDir() + "tarvo_calc_" + std::to_string(getpid());
+    const std::string in = base + ".in", out = base + ".out", err = base + ".err";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = TARVO_CALC;
     for (const std::string& arg : args) command += " " + Quoted(arg);
