@@ -38,7 +38,7 @@ bench: deps
 	@bench/run build-bench
 
 install: deps
-	@$(MAKE) --no-print-directory build BUILD_TYPE=Release
+	@$(MAKE) --no-print-directory build
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 package: deps
