@@ -31,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class Terminal {
-public:
+  public:
     explicit Terminal(const char* program) {
         winsize size{};
         size.ws_col = 80;
@@ -144,7 +144,7 @@ public:
         return false;
     }
 
-private:
+  private:
     int master_ = -1;
     pid_t child_ = -1;
     bool ended_ = false;
@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
     {
         Terminal t(tarvo);
         Terminal b(bare);
-        if (t.WaitUntil([&] { return TarvoFrame(t); }) && b.WaitUntil([&] { return BareFrame(b); })) {
+        if (t.WaitUntil([&] { return TarvoFrame(t); }) &&
+            b.WaitUntil([&] { return BareFrame(b); })) {
             t.Settle(500);
             b.Settle(100);
             const std::size_t bytesBefore = t.Bytes();
@@ -279,18 +280,22 @@ int main(int argc, char** argv) {
     const double medianBare = Median(startBare);
     const double startRatio = medianTarvo / medianBare;
     const double memoryRatio = static_cast<double>(peakTarvo) / static_cast<double>(peakBare);
-    std::printf("| idle CPU over %d s at the sheet | 0 (the bare program: %.4f %%) | %.4f %% of a "
-                "core, %zu B written | at most 0.1 %% of a core | %s |\n",
-                idleSeconds, idleBare, idleTarvo, idleBytes, Met(idleTarvo <= 0.1));
-    std::printf("| start → first full frame → exit (median of %d) | %.2f ms | %.2f ms, %.2f× | at "
-                "most 1.3× | %s |\n",
-                runs, medianBare, medianTarvo, startRatio, Met(startRatio <= 1.3));
+    std::printf(
+        "| idle CPU over %d s at the sheet | 0 (the bare program: %.4f %%) | %.4f %% of a "
+        "core, %zu B written | at most 0.1 %% of a core | %s |\n",
+        idleSeconds, idleBare, idleTarvo, idleBytes, Met(idleTarvo <= 0.1));
+    std::printf(
+        "| start → first full frame → exit (median of %d) | %.2f ms | %.2f ms, %.2f× | at "
+        "most 1.3× | %s |\n",
+        runs, medianBare, medianTarvo, startRatio, Met(startRatio <= 1.3));
     std::printf("| peak memory (RSS) | %ld kB | %ld kB, %.2f× | at most 1.1× | %s |\n", peakBare,
                 peakTarvo, memoryRatio, Met(memoryRatio <= 1.1));
-    std::printf("| bytes written for one bar move | %d cells change | %zu B | at most 300 B | %s |\n",
-                moveCells, moveBytes, Met(moveBytes <= 300));
-    std::printf("| bytes written for one typed digit | %d cells change | %zu B | at most 40 B | %s "
-                "|\n",
-                digitCells, digitBytes, Met(digitBytes <= 40));
+    std::printf(
+        "| bytes written for one bar move | %d cells change | %zu B | at most 300 B | %s |\n",
+        moveCells, moveBytes, Met(moveBytes <= 300));
+    std::printf(
+        "| bytes written for one typed digit | %d cells change | %zu B | at most 40 B | %s "
+        "|\n",
+        digitCells, digitBytes, Met(digitBytes <= 40));
     return 0;
 }
