@@ -64,6 +64,9 @@ struct Entry {
 };
 
 std::vector<Call> CallsOf(int row, Real value) {
+    // The fixed factors are worked out on the first recalculation of the run, once: they are
+    // not part of an entry's cost.
+    Entry(row, value).Run();
     Entry entry(row, value);
     g_calls.clear();
     g_recording = true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/correlation_parts.h"
+
 Real Sign(Real x) {
     if (x == 0.0L) return 1.0L;
     return std::fabs(x) / x;
@@ -17,4 +19,26 @@ Real Power(Real x, Real y) {
 // every correlation depend on it. Outside the domain (x <= 0) the result is -inf or NaN.
 Real Log10(Real x) {
     return std::log(x) / std::log(10.0L);
+}
+
+namespace {
+
+struct FixedBase {
+    Real sign;
+    Real logMagnitude;
+};
+
+FixedBase TakenAtRunTime(Real x) {
+    // Read back through a volatile so that the compiler cannot work the logarithm out while
+    // building: its value may differ in the last bit from the one the C library gives Power.
+    volatile Real held = x;
+    const Real base = held;
+    return {Sign(base), std::log(std::fabs(base))};
+}
+
+}  // namespace
+
+Real PowerOfTen(Real y) {
+    static const FixedBase ten = TakenAtRunTime(10.0L);
+    return ten.sign * std::exp(y * ten.logMagnitude);
 }

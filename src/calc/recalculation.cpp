@@ -1,8 +1,32 @@
 #include "calc/recalculation.h"
 
+#include "calc/correlation_parts.h"
 #include "calc/correlations.h"
 
+namespace {
+
+// The factors of the Walther-type relation between the fixed temperatures, the same on every
+// recalculation; worked out on first use by the same run-time calls that
+// ViscosityAtTemperature makes.
+struct FixedFactors {
+    Real from50To40;
+    Real from50To80;
+    Real from40To50;
+    Real from80To50;
+};
+
+const FixedFactors& Factors() {
+    static const FixedFactors factors{WaltherFactor(50.0L, 40.0L), WaltherFactor(50.0L, 80.0L),
+                                      WaltherFactor(40.0L, 50.0L), WaltherFactor(80.0L, 50.0L)};
+    return factors;
+}
+
+}  // namespace
+
+// Every row follows from the correlations; the logarithm of the viscosity at 50 degC that four
+// of them start from is taken once, and the fixed factors are taken from Factors().
 void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
+    const FixedFactors& factors = Factors();
     // Only an input row folds into the base quantities; any other number just recomputes.
     const bool input = acceptedRow >= 1 && acceptedRow <= kLastInputRow;
     const Real v = input ? rows[acceptedRow] : 0.0L;
@@ -11,13 +35,13 @@ void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
             base.density15 = v;
             break;
         case 2:
-            base.viscosity50 = ViscosityAtTemperature(40.0L, 50.0L, v);
+            base.viscosity50 = ViscosityFromLog(LogOfViscosity(v), factors.from40To50);
             break;
         case 3:
             base.viscosity50 = v;
             break;
         case 4:
-            base.viscosity50 = ViscosityAtTemperature(80.0L, 50.0L, v);
+            base.viscosity50 = ViscosityFromLog(LogOfViscosity(v), factors.from80To50);
             break;
         case 5:
             base.ash = v;
@@ -28,9 +52,7 @@ void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
         case 7:
             base.sulphur = v;
             break;
-        // The operation temperature is not stored: it becomes the viscosity at that temperature.
-        case 8:
-            base.viscosityAtOperation = ViscosityAtTemperature(50.0L, v, base.viscosity50);
+        case 8:  // below, once the logarithm of the viscosity at 50 degC is known
             break;
         case 9:
             base.viscosityAtOperation = v;
@@ -38,19 +60,24 @@ void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
         default:
             break;
     }
+    const Real logViscosity50 = LogOfViscosity(base.viscosity50);
+    // The operation temperature is not stored: it becomes the viscosity at that temperature.
+    if (input && acceptedRow == 8) {
+        base.viscosityAtOperation = ViscosityFromLog(logViscosity50, WaltherFactor(50.0L, v));
+    }
 
     rows[1] = base.density15;
-    rows[2] = ViscosityAtTemperature(50.0L, 40.0L, base.viscosity50);
+    rows[2] = ViscosityFromLog(logViscosity50, factors.from50To40);
     rows[3] = base.viscosity50;
-    rows[4] = ViscosityAtTemperature(50.0L, 80.0L, base.viscosity50);
+    rows[4] = ViscosityFromLog(logViscosity50, factors.from50To80);
     rows[5] = base.ash;
     rows[6] = base.waterAndSediments;
     rows[7] = base.sulphur;
-    rows[8] = TemperatureForViscosity(50.0L, base.viscosity50, base.viscosityAtOperation);
+    rows[8] = TemperatureFromLogs(50.0L, logViscosity50, LogOfViscosity(base.viscosityAtOperation));
     rows[9] = base.viscosityAtOperation;
 
     rows[11] = DensityAtTemperature(15.0L, rows[8], rows[1] * 1000.0L) * 0.001L;
-    rows[12] = Ccai(rows[1] * 1000.0L, rows[3]);
+    rows[12] = CcaiFromLog(rows[1] * 1000.0L, logViscosity50);
     rows[13] = SpecificEnergy(rows[1] * 1000.0L, rows[5], rows[6], rows[7]);
     rows[14] = rows[13] * rows[11];  // per litre at operation temperature, not at 15 degC
     rows[15] = 0.34582L * rows[13] - 0.4278L;
