@@ -2,14 +2,7 @@
 
 #include "calc/correlation_parts.h"
 
-namespace {
-
-constexpr Real kAbsoluteOffset = 273.0L;  // degC to absolute, deliberately not 273.15
-constexpr Real kViscosityOffset = 0.85L;  // cSt added before every logarithm of a viscosity
-// 122 / 35.5 held as a stored decimal, not computed.
-constexpr Real kViscosityExponent = 3.436619718309859155L;
-
-}  // namespace
+using namespace correlation_parts;
 
 Real ViscosityAtTemperature(Real knownTemperature, Real wantedTemperature, Real knownViscosity) {
     const Real e =
@@ -47,29 +40,4 @@ Real SpecificEnergy(Real density15, Real ash, Real waterAndSediments, Real sulph
     // 0.42, the figure that reproduces the sheet's start-up energy.
     const Real h = 46.423L - 8.792L * d * d + 3.17L * d;
     return h * (1.0L - ((w + a) + s)) + 0.42L * s - 2.449L * w;
-}
-
-Real LogOfViscosity(Real viscosity) {
-    return Log10(viscosity + kViscosityOffset);
-}
-
-Real WaltherFactor(Real knownTemperature, Real wantedTemperature) {
-    return Power((knownTemperature + kAbsoluteOffset) / (wantedTemperature + kAbsoluteOffset),
-                 kViscosityExponent);
-}
-
-Real ViscosityFromLog(Real logKnownViscosity, Real factor) {
-    const Real w = logKnownViscosity * factor;
-    return PowerOfTen(w) - kViscosityOffset;
-}
-
-Real TemperatureFromLogs(Real knownTemperature, Real logKnownViscosity, Real logWantedViscosity) {
-    const Real q = logKnownViscosity / logWantedViscosity;
-    const Real inverseExponent = 35.5L / 122.0L;
-    const Real p = Power(q, inverseExponent);
-    return (knownTemperature + kAbsoluteOffset) * p - kAbsoluteOffset;
-}
-
-Real CcaiFromLog(Real density15, Real logViscosity50) {
-    return (density15 - 80.6L) - 140.7L * Log10(logViscosity50);
 }
