@@ -33,14 +33,16 @@ std::size_t ValueText(Real value, char* out) {
     // The short way works in doubles: their rounding and the sheet's 18-digit step together
     // move the scaled figure by less than 3e-16 of itself, so a figure farther than the margin
     // from a half-thousandth rounds the same way as the sheet rounds it.
-    const double magnitude = std::fabs(static_cast<double>(value));
+    const double rounded = static_cast<double>(value);  // keeps the sign, -0 included
+    const double magnitude = std::fabs(rounded);
     if (!(magnitude < 1e12)) return Trimmed(FormatValue(value), out);
     const double scaled = magnitude * 1000.0;
-    const auto whole = static_cast<std::uint64_t>(scaled);
+    // Below 2^63: the signed conversion is a single instruction, the unsigned one is not.
+    const auto whole = static_cast<std::int64_t>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
     const double margin = scaled * 5e-16 + 1e-300;
     if (std::fabs(fraction - 0.5) <= margin) return Trimmed(FormatValue(value), out);
-    std::uint64_t thousandths = whole + (fraction > 0.5 ? 1 : 0);
+    const auto thousandths = static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0));
 
     // Written straight into `out` from the right, two digits at a time.
     std::uint64_t integer = thousandths / 1000;
@@ -49,7 +51,7 @@ std::size_t ValueText(Real value, char* out) {
     for (std::uint64_t limit = 10; integer >= limit && integerDigits < 19; limit *= 10) {
         ++integerDigits;
     }
-    const std::size_t sign = std::signbit(value) ? 1 : 0;
+    const std::size_t sign = std::signbit(rounded) ? 1 : 0;
     const std::size_t length = sign + integerDigits + 4;
     char* d = out + length;
     *--d = static_cast<char>('0' + decimals % 10);
