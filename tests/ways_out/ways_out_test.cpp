@@ -282,6 +282,22 @@ TEST(WaysOut, CtrlCEndsWithStatus255) {
     s.ExpectTerminalReset();
 }
 
+// The restore sequence comes from the terminal's description: each kind of terminal must get
+// its own modes and screen back.
+TEST(WaysOut, CtrlCOnOtherKindsOfTerminal) {
+    for (const char* term : {"xterm", "screen", "tmux-256color", "linux", "vt100", "rxvt"}) {
+        SCOPED_TRACE(term);
+        Options options;
+        options.term = term;
+        Session s{options};
+        ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
+        s.Send("\x03");
+        EXPECT_TRUE(EndedWith(s.WaitForExit(), 255));
+        EXPECT_TRUE(s.ModesRestored());
+        s.ExpectTerminalReset();
+    }
+}
+
 TEST(WaysOut, CtrlCInTheMiddleOfAnEntry) {
     Session s{Options{}};
     ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
