@@ -110,11 +110,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
             // With repetitions the mean stands for the benchmark.
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
                 times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                const auto counted = run.counters.find("calls");
+                if (counted != run.counters.end())
+                    calls[run.run_name.function_name] = counted->second;
             }
         }
     }
 
     std::map<std::string, double> times;
+    std::map<std::string, double> calls;
 };
 
 }  // namespace
@@ -129,8 +133,8 @@ int main(int argc, char** argv) {
         const auto real = reporter.times.find(std::string("BM_Entry/") + entry);
         const auto floor = reporter.times.find(std::string("BM_Floor/") + entry);
         if (real == reporter.times.end() || floor == reporter.times.end()) continue;
-        std::printf("entry %-12s %.3f x the floor of its logl/expl calls\n", entry,
-                    real->second / floor->second);
+        std::printf("entry %-12s %.3f x the floor of its %.0f logl/expl calls\n", entry,
+                    real->second / floor->second, reporter.calls[floor->first]);
     }
     return 0;
 }
