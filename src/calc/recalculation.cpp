@@ -6,8 +6,9 @@
 namespace {
 
 // The factors of the Walther-type relation between the fixed temperatures, the same on every
-// recalculation; worked out on first use by the same run-time calls that
-// ViscosityAtTemperature makes.
+// recalculation; worked out on first use. The quotient of the absolute temperatures rounds
+// alike whether the compiler or the processor divides; the power is taken by Power at run
+// time, exactly as in ViscosityAtTemperature.
 struct FixedFactors {
     Real from50To40;
     Real from50To80;
