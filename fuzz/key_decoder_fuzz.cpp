@@ -44,6 +44,12 @@ void CheckKey(std::string_view rest, const DecodeStep& step) {
     }
 }
 
+bool Same(const DecodeStep& a, const DecodeStep& b) {
+    if (a.consumed != b.consumed || a.hasKey != b.hasKey) return false;
+    return !a.hasKey || (a.key.kind == b.key.kind && a.key.code == b.key.code &&
+                         a.key.modifiers == b.key.modifiers);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckKey(rest, step);
             if (step.consumed == 0) Fail(rest, "a final decode consumed nothing");
         }
+        // The key must not depend on bytes after the ones it consumes: the same bytes
+        // arriving alone give it too, at once or after the wait for more.
+        const std::string_view own = rest.substr(0, step.consumed);
+        DecodeStep alone = DecodeKey(own, false);
+        if (alone.consumed == 0) alone = DecodeKey(own, true);
+        if (!Same(alone, step)) Fail(rest, "a key that depends on the bytes after it");
         rest.remove_prefix(step.consumed);
     }
     return 0;
