@@ -53,3 +53,35 @@ format-check:
 
 clean:
 	@rm -rf build build-sanitize build-bench build-package build-fuzz
+
+# --- fuzzing and soak (paste into the Makefile; uses its `deps` and JOBS) ------------------
+# make fuzz: every fuzz target for FUZZ_SECONDS each, clang + libFuzzer + ASan/UBSan, in
+# FUZZ_DIR; new inputs go to FUZZ_DIR/corpus/<target>, faults to FUZZ_DIR/crash-<target>-*.
+# make soak: SOAK_KEYS random keys through the whole program under ASan/UBSan.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = parse_value format_value key_decoder edit_line whole_program
+SOAK_KEYS ?= 1000000
+
+.PHONY: fuzz-build fuzz soak
+
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	@status=0; for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	    if $(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	        -artifact_prefix=$(FUZZ_DIR)/crash-$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t \
+	        >$(FUZZ_DIR)/$$t.log 2>&1; then \
+	        echo "fuzz $$t: $$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' $(FUZZ_DIR)/$$t.log), no fault"; \
+	    else \
+	        status=1; echo "fuzz $$t: FAULT, see $(FUZZ_DIR)/$$t.log"; \
+	        grep -E 'runtime error|SUMMARY|^(whole program|EditLine|DecodeKey|ParseValue|FormatValue)' \
+	            $(FUZZ_DIR)/$$t.log | head -3; \
+	    fi; \
+	done; exit $$status
+
+soak: fuzz-build
+	@$(FUZZ_DIR)/tarvo_soak $(SOAK_KEYS)
