@@ -147,8 +147,12 @@ DecodeStep DecodeCsi(std::string_view bytes, bool final) {
         const char c = bytes[i];
         if (c >= '0' && c <= '9') {
             if (count == 0) count = 1;
-            if (count <= 4) params[count - 1] = params[count - 1] * 10 + (c - '0');
-            if (params[count - 1] > 1000) params[count - 1] = 1000;
+            // Parameters past the fourth are read and ignored; each is capped so a long run
+            // of digits cannot overflow.
+            if (count <= 4) {
+                params[count - 1] = params[count - 1] * 10 + (c - '0');
+                if (params[count - 1] > 1000) params[count - 1] = 1000;
+            }
         } else if (c == ';') {
             if (count == 0) count = 1;
             ++count;

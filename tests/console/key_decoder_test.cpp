@@ -112,6 +112,9 @@ const Case kCases[] = {
     // unknown sequences are swallowed whole
     {"xterm", "\x1b[99~", Kind::Character, -1, 0},
     {"xterm", "\x1b[?1;2c", Kind::Character, -1, 0},
+    // parameters past the fourth, long or not, are ignored and never written anywhere
+    {"xterm", "\x1b[;;;;9A", Kind::Extended, 72, 0},
+    {"xterm", "\x1b[1;5;1;1;99999999A", Kind::Extended, 141, C},  // Ctrl+Up
 };
 
 TEST(KeyDecoder, SequencesToPcCodes) {
