@@ -108,7 +108,7 @@ std::string Describe(const ScriptedKey& key) {
 
 [[noreturn]] void Fail(const std::string& what) {
     std::string keys;
-    for (const ScriptedKey& key : g_tracker.recent) keys += " " + Describe(key);
+    for (const ScriptedKey& key : g_tracker.recent) keys.append(" ").append(Describe(key));
     std::fprintf(stderr,
                  "whole program: %s\n  in context %s after %llu keys; last keys:%s\n  current "
                  "row %d\n%s",

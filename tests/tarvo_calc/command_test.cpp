@@ -40,7 +40,7 @@ Outcome RunCalc(const std::vector<std::string>& args, const std::string& input =
     const std::string in = base + ".in", out = base + ".out", err = base + ".err";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = TARVO_CALC;
-    for (const std::string& arg : args) command += " " + Quoted(arg);
+    for (const std::string& arg : args) command.append(" ").append(Quoted(arg));
     command += " <" + in + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     Outcome outcome;
@@ -172,7 +172,9 @@ TEST(TarvoCalcCommand, TableShowsLabelsUnitsValuesAndThePanel) {
         for (char c : sheet.rows[row].label) {
             label += c == kDegreeSign ? "\u00B0" : c == kRuleChar ? "\u2500" : std::string(1, c);
         }
-        expected += label + (row == 10 ? "" : " " + FormatValue(replay.values[row])) + "\n";
+        expected += label;
+        if (row != 10) expected.append(" ").append(FormatValue(replay.values[row]));
+        expected += "\n";
     }
     expected += "\n This fuel oil has not sufficient\n energy to be fired.\n";
     EXPECT_EQ(outcome.out, expected);

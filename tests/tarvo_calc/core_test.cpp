@@ -72,7 +72,7 @@ TEST(ParseNumber, AgreesWithTheSheetOnNumbers) {
             if (d == point) text += '.';
             text += static_cast<char>('0' + digits(random));
         }
-        if (i % 3 == 0) text += "e" + std::to_string(i % 60 - 30);
+        if (i % 3 == 0) text.append("e").append(std::to_string(i % 60 - 30));
         texts.push_back(text);
     }
     for (const std::string& text : texts) {
