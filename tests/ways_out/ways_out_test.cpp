@@ -375,6 +375,9 @@ struct BadStart {
     Options options;
 };
 
+// Named in test listings by its case, not as a dump of its bytes.
+void PrintTo(const BadStart& start, std::ostream* out) { *out << start.name; }
+
 class BadStarts : public testing::TestWithParam<BadStart> {};
 
 TEST_P(BadStarts, ClearErrorStatus2TerminalUntouched) {
