@@ -3,7 +3,34 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cctype>
+
 namespace terminfo {
+
+namespace {
+
+// Delays such as "$<2>" or "$<50/*>" are for tputs, which this backend does not use; on a
+// terminal that needs no padding they would show as text.
+std::string WithoutPadding(const char* value) {
+    std::string out;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = p + 2;
+            while (std::isdigit(static_cast<unsigned char>(*end)) || *end == '.' || *end == '*' ||
+                   *end == '/') {
+                ++end;
+            }
+            if (*end == '>' && end > p + 2) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+}  // namespace
 
 bool Load(const char* terminalName) {
     int error = 0;
@@ -13,7 +40,7 @@ bool Load(const char* terminalName) {
 std::string String(const char* capability) {
     const char* value = tigetstr(capability);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
+    return WithoutPadding(value);
 }
 
 std::string Param(const std::string& capability, int p1, int p2) {
