@@ -2,8 +2,10 @@
 // terminal's key bytes into PC keys.
 //
 // Output is drawn from a copy of what the terminal shows: a flush sends only the cells that
-// differ, in one write. The program busy-polls the keyboard; from the second empty poll in a
-// row the backend flushes and sleeps in poll() until a key, a resize or a signal arrives.
+// differ, in one write. Between flushes the backend remembers the terminal's pen (colours and
+// renditions) and where its cursor stands, so a small change costs only its own bytes. The program
+// busy-polls the keyboard; from the second empty poll in a row the backend flushes and sleeps in
+// poll() until a key, a resize or a signal arrives.
 #include "console/terminal.h"
 
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "console/backend.h"
@@ -35,7 +38,8 @@ namespace {
 constexpr int kEscapeWaitMs = 25;
 
 struct Capabilities {
-    std::string cup, smcup, rmcup, civis, cnorm, sgr0, setaf, setab, bold, blink, rev, smul;
+    std::string cup, hpa, vpa, cuf, cub, cud, cuu, cuf1, cub1, cud1, cuu1, cr, home;
+    std::string smcup, rmcup, civis, cnorm, sgr0, setaf, setab, bold, blink, rev, smul;
     std::string smacs, rmacs, enacs, clear, ss, se;
     std::array<char, 128> acs{};  // VT100 line-drawing letter -> the terminal's character
     int colours = 0;
@@ -61,8 +65,6 @@ std::array<std::uint8_t, kTextMemoryBytes> g_shown{};
 bool g_repaintAll = true;
 int g_shownCursorVisible = -1;  // unknown
 int g_shownCursorShape = -1;
-int g_shownCursorX = 0;
-int g_shownCursorY = 0;
 
 std::array<std::string, 256> g_glyph;
 std::array<bool, 256> g_glyphIsAcs{};
@@ -102,11 +104,19 @@ constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // How the terminal shows one PC attribute: colour numbers (-1: none) and renditions.
 struct Rendition {
-    int foreground = -1;
+    int foreground = -1;  // -1 as the pen: the terminal's default
     int background = -1;
     bool bold = false, blink = false, reverse = false, underline = false;
+    bool operator==(const Rendition&) const = default;
 };
 std::array<Rendition, 256> g_rendition;
+
+// The terminal's pen and cursor between flushes. Unknown at the start and after a resize;
+// the repaint that follows sets both again (sgr0, then clear, which homes the cursor).
+bool g_penKnown = false;
+Rendition g_pen;
+int g_atRow = -1;  // the terminal's cursor, 0-based; -1: unknown
+int g_atColumn = -1;
 
 Rendition RenditionOf(std::uint8_t attribute) {
     const int foreground = attribute & 0x0F;
@@ -133,27 +143,77 @@ Rendition RenditionOf(std::uint8_t attribute) {
     return r;
 }
 
-// The shortest way from one attribute to the next: renditions can only be switched off all
-// together, colours one by one. `from` -1 means the terminal's state is unknown.
-void AppendAttributeChange(std::string& out, int from, std::uint8_t to) {
+// Joins neighbouring SGR sequences ("CSI params m") into one, as ECMA-48 allows: "\E[34m\E[47m"
+// becomes "\E[34;47m". An empty parameter list stands for 0.
+std::string MergeSgr(const std::string& in) {
+    std::string out;
+    std::string params;
+    std::size_t gathered = 0;
+    std::size_t firstBegin = 0;
+    std::size_t firstEnd = 0;
+    auto finish = [&] {
+        if (gathered == 1) {
+            out.append(in, firstBegin, firstEnd - firstBegin);
+        } else if (gathered > 1) {
+            out += "\x1b[" + params + "m";
+        }
+        gathered = 0;
+    };
+    std::size_t i = 0;
+    while (i < in.size()) {
+        if (in[i] == '\x1b' && i + 1 < in.size() && in[i + 1] == '[') {
+            std::size_t j = i + 2;
+            while (j < in.size() && ((in[j] >= '0' && in[j] <= '9') || in[j] == ';')) ++j;
+            if (j < in.size() && in[j] == 'm') {
+                if (gathered == 0) {
+                    params.clear();
+                    firstBegin = i;
+                    firstEnd = j + 1;
+                } else {
+                    params += ';';
+                }
+                if (j == i + 2) {
+                    params += '0';
+                } else {
+                    params.append(in, i + 2, j - i - 2);
+                }
+                ++gathered;
+                i = j + 1;
+                continue;
+            }
+        }
+        finish();
+        out += in[i++];
+    }
+    finish();
+    return out;
+}
+
+// Sets the pen for attribute `to` the shortest way: renditions can only be switched off all
+// together, colours one by one; nothing at all when the terminal's pen already matches.
+void AppendAttributeChange(std::string& out, std::uint8_t to) {
     const Rendition& next = g_rendition[to];
-    Rendition now;
-    if (from >= 0) now = g_rendition[from];
-    if (from < 0 || (now.bold && !next.bold) || (now.blink && !next.blink) ||
+    if (g_penKnown && g_pen == next) return;
+    Rendition now = g_pen;
+    std::string change;
+    if (!g_penKnown || (now.bold && !next.bold) || (now.blink && !next.blink) ||
         (now.reverse && !next.reverse) || (now.underline && !next.underline)) {
-        out += g_caps.sgr0;
+        change += g_caps.sgr0;
         now = Rendition{};
     }
-    if (next.bold && !now.bold) out += g_caps.bold;
-    if (next.blink && !now.blink) out += g_caps.blink;
-    if (next.reverse && !now.reverse) out += g_caps.rev;
-    if (next.underline && !now.underline) out += g_caps.smul;
+    if (next.bold && !now.bold) change += g_caps.bold;
+    if (next.blink && !now.blink) change += g_caps.blink;
+    if (next.reverse && !now.reverse) change += g_caps.rev;
+    if (next.underline && !now.underline) change += g_caps.smul;
     if (next.foreground >= 0 && next.foreground != now.foreground) {
-        out += terminfo::Param(g_caps.setaf, next.foreground);
+        change += terminfo::Param(g_caps.setaf, next.foreground);
     }
     if (next.background >= 0 && next.background != now.background) {
-        out += terminfo::Param(g_caps.setab, next.background);
+        change += terminfo::Param(g_caps.setab, next.background);
     }
+    out += MergeSgr(change);
+    g_pen = next;
+    g_penKnown = true;
 }
 
 void PrepareTables() {
@@ -176,17 +236,99 @@ void PrepareTables() {
     }
 }
 
+// --- cursor motion ------------------------------------------------------------------------
+
+using Steps = std::optional<std::string>;  // nullopt: the terminal has no such way
+
+void ConsiderMotion(Steps& best, std::string candidate) {
+    if (!candidate.empty() && (!best || candidate.size() < best->size())) {
+        best = std::move(candidate);
+    }
+}
+
+// `step` written `count` times, when that stays short.
+std::string Repeated(const std::string& step, int count) {
+    std::string out;
+    if (step.empty() || step.size() * static_cast<std::size_t>(count) > 8) return out;
+    for (int i = 0; i < count; ++i) out += step;
+    return out;
+}
+
+// Along the cursor's row, from column `from` to `to`.
+Steps ColumnMotion(int from, int to) {
+    if (from == to) return std::string();
+    Steps best;
+    ConsiderMotion(best, terminfo::Param(g_caps.hpa, to));
+    if (to > from) {
+        ConsiderMotion(best, terminfo::Param(g_caps.cuf, to - from));
+        ConsiderMotion(best, Repeated(g_caps.cuf1, to - from));
+    } else {
+        ConsiderMotion(best, terminfo::Param(g_caps.cub, from - to));
+        ConsiderMotion(best, Repeated(g_caps.cub1, from - to));
+        if (!g_caps.cr.empty()) {
+            const Steps rest = ColumnMotion(0, to);
+            if (rest) ConsiderMotion(best, g_caps.cr + *rest);
+        }
+    }
+    return best;
+}
+
+// Up or down the cursor's column, from row `from` to `to`; both lie on the terminal, so a
+// line feed never scrolls.
+Steps RowMotion(int from, int to) {
+    if (from == to) return std::string();
+    Steps best;
+    ConsiderMotion(best, terminfo::Param(g_caps.vpa, to));
+    if (to > from) {
+        ConsiderMotion(best, terminfo::Param(g_caps.cud, to - from));
+        ConsiderMotion(best, Repeated(g_caps.cud1, to - from));
+    } else {
+        ConsiderMotion(best, terminfo::Param(g_caps.cuu, from - to));
+        ConsiderMotion(best, Repeated(g_caps.cuu1, from - to));
+    }
+    return best;
+}
+
+// The shortest bytes that take the cursor to (row, column) from where it stands.
+std::string MotionTo(int row, int column) {
+    if (row == g_atRow && column == g_atColumn) return {};
+    std::string best = terminfo::Param(g_caps.cup, row, column);
+    if (row == 0 && column == 0 && !g_caps.home.empty() && g_caps.home.size() < best.size()) {
+        best = g_caps.home;
+    }
+    if (g_atRow >= 0 && g_atColumn >= 0) {
+        const Steps vertical = RowMotion(g_atRow, row);
+        const Steps horizontal = ColumnMotion(g_atColumn, column);
+        if (vertical && horizontal && vertical->size() + horizontal->size() < best.size()) {
+            best = *vertical + *horizontal;
+        }
+    }
+    return best;
+}
+
 void MoveTo(int row, int column) {
-    g_out += terminfo::Param(g_caps.cup, row, column);
+    g_out += MotionTo(row, column);
+    g_atRow = row;
+    g_atColumn = column;
+}
+
+// clear homes the cursor.
+void AfterClear() {
+    g_atRow = g_caps.clear.empty() ? -1 : 0;
+    g_atColumn = 0;
 }
 
 void ShowTooSmallNotice() {
     static const char kNotice[] = "TARVO needs a terminal of at least 80 x 25 characters.";
     g_out += g_caps.sgr0;
     g_out += g_caps.clear;
+    g_penKnown = true;
+    g_pen = Rendition{};
+    AfterClear();
     MoveTo(0, 0);
     g_out.append(kNotice,
                  std::min<std::size_t>(sizeof kNotice - 1, static_cast<std::size_t>(g_columns)));
+    g_atRow = -1;
 }
 
 void UpdateSize() {
@@ -203,6 +345,9 @@ void UpdateSize() {
     g_left = g_tooSmall ? 0 : (g_columns - kScreenColumns) / 2;
     g_repaintAll = true;
     g_shownCursorVisible = -1;
+    // A terminal may move its cursor when it resizes.
+    g_penKnown = false;
+    g_atRow = -1;
     g_out.clear();
     if (g_tooSmall) {
         ShowTooSmallNotice();
@@ -220,20 +365,22 @@ void DrainSignalPipe() {
     if (any) UpdateSize();
 }
 
-// A short run of unchanged cells on the same row costs less to write again than a cursor
-// move over it, when it needs no change of colours or character set.
-bool RewriteGap(int row, int fromColumn, int toColumn, int attribute, bool inAcs) {
+// A short run of unchanged cells on the cursor's row may cost less to write again than a
+// cursor move over it, when it needs no change of pen or character set. Gives the cells'
+// glyphs, or nothing when they cannot be written as they are.
+std::string GapText(int row, int fromColumn, int toColumn, bool inAcs) {
+    std::string text;
     const int gap = toColumn - fromColumn;
-    if (gap <= 0 || gap > 4 || fromColumn < 0) return false;
+    if (gap <= 0 || gap > 8 || fromColumn < 0 || !g_penKnown) return text;
     const std::uint8_t* memory = TextMemory();
     for (int column = fromColumn; column < toColumn; ++column) {
         const int offset = (row * kScreenColumns + column) * 2;
-        if (memory[offset + 1] != attribute || g_glyphIsAcs[memory[offset]] != inAcs) return false;
+        if (!(g_rendition[memory[offset + 1]] == g_pen) || g_glyphIsAcs[memory[offset]] != inAcs) {
+            return {};
+        }
+        text += g_glyph[memory[offset]];
     }
-    for (int column = fromColumn; column < toColumn; ++column) {
-        g_out += g_glyph[memory[(row * kScreenColumns + column) * 2]];
-    }
-    return true;
+    return text;
 }
 
 void Flush() {
@@ -244,10 +391,10 @@ void Flush() {
     if (g_repaintAll) {
         g_out += g_caps.sgr0;
         g_out += g_caps.clear;
+        g_penKnown = true;
+        g_pen = Rendition{};
+        AfterClear();
     }
-    int atRow = -1;
-    int atColumn = -1;
-    int attribute = -1;
     bool inAcs = false;
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
@@ -263,26 +410,26 @@ void Flush() {
             const int termColumn = g_left + column;
             const bool lastCell = termRow == g_rows - 1 && termColumn == g_columns - 1;
             if (lastCell && g_caps.autoMarginGlitch) continue;
-            if (termRow != atRow || termColumn != atColumn) {
-                if (termRow != atRow ||
-                    !RewriteGap(row, atColumn - g_left, column, attribute, inAcs)) {
-                    MoveTo(termRow, termColumn);
-                }
+            if (termRow != g_atRow || termColumn != g_atColumn) {
+                const std::string motion = MotionTo(termRow, termColumn);
+                const std::string gap =
+                    termRow == g_atRow ? GapText(row, g_atColumn - g_left, column, inAcs) : "";
+                g_out += !gap.empty() && gap.size() < motion.size() ? gap : motion;
+                g_atRow = termRow;
+                g_atColumn = termColumn;
             }
-            if (attr != attribute) {
+            if (!g_penKnown || !(g_pen == g_rendition[attr])) {
                 if (inAcs) g_out += g_caps.rmacs;  // sgr0 may end it anyway
                 inAcs = false;
-                AppendAttributeChange(g_out, attribute, attr);
-                attribute = attr;
+                AppendAttributeChange(g_out, attr);
             }
             if (g_glyphIsAcs[character] != inAcs) {
                 g_out += g_glyphIsAcs[character] ? g_caps.smacs : g_caps.rmacs;
                 inAcs = g_glyphIsAcs[character];
             }
             g_out += g_glyph[character];
-            atRow = termRow;
-            atColumn = termColumn + 1;
-            if (atColumn >= g_columns) atRow = -1;  // the terminal may be waiting to wrap
+            ++g_atColumn;
+            if (g_atColumn >= g_columns) g_atRow = -1;  // the terminal may be waiting to wrap
         }
     }
     if (inAcs) g_out += g_caps.rmacs;
@@ -293,18 +440,17 @@ void Flush() {
     const bool visible = (state.cursorStartLine & 0x20) == 0;
     if (visible) {
         const int shape = state.cursorEndLine - state.cursorStartLine >= 3 ? 1 : 3;
-        if (!g_out.empty() || state.cursorX != g_shownCursorX || state.cursorY != g_shownCursorY ||
-            g_shownCursorVisible != 1) {
-            MoveTo(g_top + state.cursorY - 1, g_left + state.cursorX - 1);
+        MoveTo(g_top + state.cursorY - 1, g_left + state.cursorX - 1);
+        if (g_shownCursorVisible != 1) {
+            // cnorm may set the blinking or the shape back to the terminal's own
+            g_out += g_caps.cnorm;
+            g_shownCursorShape = -1;
         }
-        if (g_shownCursorVisible != 1) g_out += g_caps.cnorm;
         if (shape != g_shownCursorShape && !g_caps.ss.empty()) {
             g_out += terminfo::Param(g_caps.ss, shape);
         }
         g_shownCursorShape = shape;
         g_shownCursorVisible = 1;
-        g_shownCursorX = state.cursorX;
-        g_shownCursorY = state.cursorY;
     } else if (g_shownCursorVisible != 0) {
         g_out += g_caps.civis;
         g_shownCursorVisible = 0;
@@ -449,6 +595,18 @@ void TerminalEnd(int status) {
 void LoadCapabilities() {
     Capabilities& c = g_caps;
     c.cup = terminfo::String("cup");
+    c.hpa = terminfo::String("hpa");
+    c.vpa = terminfo::String("vpa");
+    c.cuf = terminfo::String("cuf");
+    c.cub = terminfo::String("cub");
+    c.cud = terminfo::String("cud");
+    c.cuu = terminfo::String("cuu");
+    c.cuf1 = terminfo::String("cuf1");
+    c.cub1 = terminfo::String("cub1");
+    c.cud1 = terminfo::String("cud1");
+    c.cuu1 = terminfo::String("cuu1");
+    c.cr = terminfo::String("cr");
+    c.home = terminfo::String("home");
     c.smcup = terminfo::String("smcup");
     c.rmcup = terminfo::String("rmcup");
     c.civis = terminfo::String("civis");
