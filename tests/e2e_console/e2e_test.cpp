@@ -112,7 +112,7 @@ class Terminal {
                 const ssize_t n = read(master_, buffer, sizeof buffer);
                 if (n > 0) {
                     bytes_ += static_cast<std::size_t>(n);
-                    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+                    Feed(buffer, static_cast<std::size_t>(n));
                 }
             }
         }
@@ -200,6 +200,22 @@ class Terminal {
     int cursorShape = 0;
 
   private:
+    // The emulator takes a character split over two writes for two bad ones, so a character
+    // that a read cuts off waits for the rest.
+    void Feed(const char* data, std::size_t size) {
+        unread_.append(data, size);
+        std::size_t whole = unread_.size();
+        for (std::size_t back = 1; back <= 3 && back <= unread_.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(unread_[unread_.size() - back]);
+            if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > back) whole = unread_.size() - back;
+            break;
+        }
+        vterm_input_write(vt_, unread_.data(), whole);
+        unread_.erase(0, whole);
+    }
+
     static int OnProperty(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<Terminal*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = value->boolean != 0;
@@ -217,6 +233,7 @@ class Terminal {
     pid_t pid_ = -1;
     bool exited_ = false;
     std::size_t bytes_ = 0;
+    std::string unread_;
 };
 
 constexpr int kStatusRow = 14;  // 0-based row of the probe's "key ..." line
@@ -453,6 +470,89 @@ TEST(Screen, FollowsResizes) {
     EXPECT_EQ(t.Text(0).substr(0, 2), U"╔═");
     EXPECT_EQ(t.Text(24).substr(78), U"═╝");
 }
+
+// Each cell as text: character, colours and renditions, for comparing whole screens.
+std::vector<std::string> Cells(const Terminal& t) {
+    auto colour = [](const VTermColor& c) {
+        if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return std::string("d");
+        if (VTERM_COLOR_IS_INDEXED(&c)) return std::to_string(c.indexed.idx);
+        return std::to_string(c.rgb.red) + "," + std::to_string(c.rgb.green) + "," +
+               std::to_string(c.rgb.blue);
+    };
+    std::vector<std::string> cells;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const VTermScreenCell c = t.Cell(row, column);
+            cells.push_back(Utf8(c.chars[0] == 0 ? U' ' : c.chars[0]) + " fg " + colour(c.fg) +
+                            " bg " + colour(c.bg) + " b" + std::to_string(c.attrs.bold) + " u" +
+                            std::to_string(c.attrs.underline) + " k" +
+                            std::to_string(c.attrs.blink) + " r" + std::to_string(c.attrs.reverse));
+        }
+    }
+    return cells;
+}
+
+// Many small flushes, each starting from the pen and the cursor the previous one left, must
+// give the screen that a repaint from scratch gives. A resize to 81 columns repaints the
+// screen in place; the second round starts from the pen and cursor of a repaint.
+struct Kind {
+    Setting setting;
+    bool noColour;
+};
+const Kind kKinds[] = {
+    {kSettings[0], false}, {kSettings[1], false}, {kSettings[2], false}, {kSettings[3], false},
+    {kSettings[4], false}, {kSettings[5], false}, {kSettings[0], true},
+};
+
+void PrintTo(const Kind& kind, std::ostream* out) {
+    *out << kind.setting.term << " " << kind.setting.lang << (kind.noColour ? " NO_COLOR" : "");
+}
+
+class SmallChanges : public ::testing::TestWithParam<Kind> {};
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
+    return SettingName({info.param.setting, info.index}) + (info.param.noColour ? "_NO_COLOR" : "");
+}
+
+TEST_P(SmallChanges, AddUpToTheRepaintedScreen) {
+    Options options;
+    options.term = GetParam().setting.term;
+    options.lang = GetParam().setting.lang;
+    options.noColour = GetParam().noColour;
+    Terminal t(options);
+    ASSERT_TRUE(t.WaitForText(1, "TARVO console probe"));
+    t.Settle();
+    int step = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10; ++i) {
+            t.Send("n");
+            const std::string shown = "scatter " + std::to_string(++step) + " ";
+            ASSERT_TRUE(t.WaitForText(16, shown)) << shown;
+        }
+        t.Settle();
+        const std::vector<std::string> small = Cells(t);
+        const VTermPos cursor = t.CursorPosition();
+        EXPECT_TRUE(t.cursorVisible);
+
+        const std::size_t before = t.BytesSoFar();
+        t.Resize(25, 81);
+        ASSERT_TRUE(t.PumpUntil([&] { return t.BytesSoFar() > before + 2000; }));
+        t.Settle();
+        const std::vector<std::string> repainted = Cells(t);
+        for (std::size_t i = 0; i < small.size(); ++i) {
+            EXPECT_EQ(small[i], repainted[i])
+                << "round " << round << ", row " << i / 80 << " column " << i % 80;
+        }
+        EXPECT_EQ(cursor.row, t.CursorPosition().row);
+        EXPECT_EQ(cursor.col, t.CursorPosition().col);
+        t.Resize(25, 80);
+        t.Settle();
+    }
+    t.Send("q");
+    EXPECT_EQ(t.WaitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SmallChanges, ::testing::ValuesIn(kKinds), KindName);
 
 // Prints the measured output sizes; the figures are for reading, not asserted.
 TEST(Measure, BytesForAFullFrameAndForOneRow) {

@@ -4,7 +4,8 @@
 //
 // Keys: q ends (status 0), x ends with status 3, u/k/h set an underline/block/hidden
 // cursor, r redraws one row, f repaints the whole frame, p pauses 200 ms, c shows how
-// many writes and bytes went to the terminal.
+// many writes and bytes went to the terminal, n scatters runs of cells in random glyphs and
+// colours over the screen and leaves the cursor somewhere on it, shown.
 #include <cstdio>
 #include <string>
 
@@ -89,11 +90,51 @@ void RepaintFrame(int round) {
     }
 }
 
+// The same scatter on every run: runs of one to six cells, often in the previous run's colours
+// so that some lie on one row with short gaps of the same colours between them.
+void Scatter(int step) {
+    static std::uint32_t seed = 12345;
+    auto next = [](std::uint32_t limit) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % limit;
+    };
+    std::uint8_t attribute = 0x17;
+    int row = 0;
+    int column = 0;
+    for (int run = 0; run < 30; ++run) {
+        if (next(2) == 0) attribute = static_cast<std::uint8_t>(next(256));
+        if (next(3) == 0) {
+            column += 1 + static_cast<int>(next(5));  // on along the same row
+        } else {
+            row = static_cast<int>(next(kScreenRows));
+            column = static_cast<int>(next(kScreenColumns));
+        }
+        const int length = 1 + static_cast<int>(next(6));
+        for (int i = 0; i < length && column < kScreenColumns; ++i, ++column) {
+            const int offset = (row * kScreenColumns + column) * 2;
+            const std::uint32_t kind = next(3);
+            TextMemory()[offset] = static_cast<std::uint8_t>(kind == 0   ? 'a' + next(26)
+                                                             : kind == 1 ? 176 + next(48)
+                                                                         : next(256));
+            TextMemory()[offset + 1] = attribute;
+        }
+    }
+    char line[40];
+    std::snprintf(line, sizeof line, "scatter %d   ", step);
+    SetTextColour(15);
+    SetTextBackground(1);
+    MoveCursor(3, 17);
+    WriteText(line);
+    SetCursorShape(step % 2);
+    MoveCursor(1 + static_cast<int>(next(kScreenColumns)), 1 + static_cast<int>(next(24)));
+}
+
 int Probe() {
     DetectDisplay();
     SetCursorShape(2);
     DrawAll();
     int round = 0;
+    int scatters = 0;
     for (;;) {
         std::uint8_t key;
         do {
@@ -131,6 +172,9 @@ int Probe() {
                 case 'c':
                     ShowCounters();
                     break;
+                case 'n':
+                    Scatter(++scatters);
+                    continue;  // the cursor stays where the scatter left it
                 default:
                     break;
             }
