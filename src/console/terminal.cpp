@@ -143,50 +143,37 @@ Rendition RenditionOf(std::uint8_t attribute) {
     return r;
 }
 
-// Joins neighbouring SGR sequences ("CSI params m") into one, as ECMA-48 allows: "\E[34m\E[47m"
-// becomes "\E[34;47m". An empty parameter list stands for 0.
-std::string MergeSgr(const std::string& in) {
-    std::string out;
-    std::string params;
-    std::size_t gathered = 0;
-    std::size_t firstBegin = 0;
-    std::size_t firstEnd = 0;
-    auto finish = [&] {
-        if (gathered == 1) {
-            out.append(in, firstBegin, firstEnd - firstBegin);
-        } else if (gathered > 1) {
-            out += "\x1b[" + params + "m";
-        }
-        gathered = 0;
-    };
-    std::size_t i = 0;
-    while (i < in.size()) {
-        if (in[i] == '\x1b' && i + 1 < in.size() && in[i + 1] == '[') {
-            std::size_t j = i + 2;
-            while (j < in.size() && ((in[j] >= '0' && in[j] <= '9') || in[j] == ';')) ++j;
-            if (j < in.size() && in[j] == 'm') {
-                if (gathered == 0) {
-                    params.clear();
-                    firstBegin = i;
-                    firstEnd = j + 1;
+// Joins neighbouring SGR sequences ("CSI params m") from `from` on into one, as ECMA-48
+// allows: "\E[34m\E[47m" becomes "\E[34;47m". An empty parameter list stands for 0.
+void JoinSgr(std::string& out, std::size_t from) {
+    std::string joined;
+    bool open = false;                        // joined ends in an SGR that can take more
+    std::size_t emptyAt = std::string::npos;  // where that SGR's missing 0 would go
+    std::size_t i = from;
+    while (i < out.size()) {
+        if (out.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = out.find_first_not_of("0123456789;", i + 2);
+            if (end != std::string::npos && out[end] == 'm') {
+                if (open) {
+                    if (emptyAt != std::string::npos) joined.insert(emptyAt, 1, '0');
+                    emptyAt = std::string::npos;
+                    joined.back() = ';';
+                    if (end == i + 2) joined += '0';
                 } else {
-                    params += ';';
+                    joined += "\x1b[";
+                    emptyAt = end == i + 2 ? joined.size() : std::string::npos;
                 }
-                if (j == i + 2) {
-                    params += '0';
-                } else {
-                    params.append(in, i + 2, j - i - 2);
-                }
-                ++gathered;
-                i = j + 1;
+                joined.append(out, i + 2, end - i - 2);
+                joined += 'm';
+                open = true;
+                i = end + 1;
                 continue;
             }
         }
-        finish();
-        out += in[i++];
+        joined += out[i++];
+        open = false;
     }
-    finish();
-    return out;
+    out.replace(from, std::string::npos, joined);
 }
 
 // Sets the pen for attribute `to` the shortest way: renditions can only be switched off all
@@ -194,24 +181,24 @@ std::string MergeSgr(const std::string& in) {
 void AppendAttributeChange(std::string& out, std::uint8_t to) {
     const Rendition& next = g_rendition[to];
     if (g_penKnown && g_pen == next) return;
+    const std::size_t from = out.size();
     Rendition now = g_pen;
-    std::string change;
     if (!g_penKnown || (now.bold && !next.bold) || (now.blink && !next.blink) ||
         (now.reverse && !next.reverse) || (now.underline && !next.underline)) {
-        change += g_caps.sgr0;
+        out += g_caps.sgr0;
         now = Rendition{};
     }
-    if (next.bold && !now.bold) change += g_caps.bold;
-    if (next.blink && !now.blink) change += g_caps.blink;
-    if (next.reverse && !now.reverse) change += g_caps.rev;
-    if (next.underline && !now.underline) change += g_caps.smul;
+    if (next.bold && !now.bold) out += g_caps.bold;
+    if (next.blink && !now.blink) out += g_caps.blink;
+    if (next.reverse && !now.reverse) out += g_caps.rev;
+    if (next.underline && !now.underline) out += g_caps.smul;
     if (next.foreground >= 0 && next.foreground != now.foreground) {
-        change += terminfo::Param(g_caps.setaf, next.foreground);
+        out += terminfo::Param(g_caps.setaf, next.foreground);
     }
     if (next.background >= 0 && next.background != now.background) {
-        change += terminfo::Param(g_caps.setab, next.background);
+        out += terminfo::Param(g_caps.setab, next.background);
     }
-    out += MergeSgr(change);
+    JoinSgr(out, from);
     g_pen = next;
     g_penKnown = true;
 }
