@@ -24,14 +24,9 @@ const FixedFactors& Factors() {
 
 }  // namespace
 
-// Every row follows from the correlations; the logarithm of the viscosity at 50 degC that four
-// of them start from is taken once, and the fixed factors are taken from Factors().
-void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
+void FoldEntry(BaseQuantities& base, int row, Real v) {
     const FixedFactors& factors = Factors();
-    // Only an input row folds into the base quantities; any other number just recomputes.
-    const bool input = acceptedRow >= 1 && acceptedRow <= kLastInputRow;
-    const Real v = input ? rows[acceptedRow] : 0.0L;
-    switch (input ? acceptedRow : 0) {
+    switch (row) {
         case 1:
             base.density15 = v;
             break;
@@ -53,19 +48,26 @@ void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
         case 7:
             base.sulphur = v;
             break;
-        case 8:  // below, once the logarithm of the viscosity at 50 degC is known
+        case 8:  // the temperature is not stored: it becomes the viscosity at that temperature
+            base.viscosityAtOperation =
+                ViscosityFromLog(LogOfViscosity(base.viscosity50), WaltherFactor(50.0L, v));
             break;
         case 9:
             base.viscosityAtOperation = v;
             break;
-        default:
+        default:  // not an input row: nothing to fold
             break;
     }
-    const Real logViscosity50 = LogOfViscosity(base.viscosity50);
-    // The operation temperature is not stored: it becomes the viscosity at that temperature.
-    if (input && acceptedRow == 8) {
-        base.viscosityAtOperation = ViscosityFromLog(logViscosity50, WaltherFactor(50.0L, v));
+}
+
+// Every row follows from the correlations; the logarithm of the viscosity at 50 degC that four
+// of them start from is taken once, and the fixed factors are taken from Factors().
+void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow) {
+    const FixedFactors& factors = Factors();
+    if (acceptedRow >= 1 && acceptedRow <= kLastInputRow) {
+        FoldEntry(base, acceptedRow, rows[acceptedRow]);
     }
+    const Real logViscosity50 = LogOfViscosity(base.viscosity50);
 
     rows[1] = base.density15;
     rows[2] = ViscosityFromLog(logViscosity50, factors.from50To40);

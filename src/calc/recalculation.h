@@ -28,5 +28,9 @@ enum class IgnitionVerdict { Below830, From830To860, Over860, EnergyTooLow, NoVe
 // and 11-15 from `base`. Row 10 is left alone.
 void Recalculate(RowValues& rows, BaseQuantities& base, int acceptedRow);
 
+// Folds one accepted entry into `base` exactly as Recalculate does first, without rebuilding
+// the rows: for several entries applied one after the other before one Recalculate of the last.
+void FoldEntry(BaseQuantities& base, int row, Real value);
+
 // Judges rows 12 (CCAI) and 13 (MJ/kg); sets row 12 to 0 when the energy is 15 MJ/kg or less.
 IgnitionVerdict JudgeIgnition(RowValues& rows);

@@ -78,42 +78,6 @@ Panel PanelOf(IgnitionVerdict verdict, Panel shown) {
     return shown;  // no verdict draws no panel: the one below the sheet stays
 }
 
-// What an accepted entry does to the base quantities before the sheet is rebuilt from them;
-// the same folding as the recalculation's first step.
-void Fold(BaseQuantities& base, int row, Real v) {
-    switch (row) {
-        case 1:
-            base.density15 = v;
-            break;
-        case 2:
-            base.viscosity50 = ViscosityAtTemperature(40.0L, 50.0L, v);
-            break;
-        case 3:
-            base.viscosity50 = v;
-            break;
-        case 4:
-            base.viscosity50 = ViscosityAtTemperature(80.0L, 50.0L, v);
-            break;
-        case 5:
-            base.ash = v;
-            break;
-        case 6:
-            base.waterAndSediments = v;
-            break;
-        case 7:
-            base.sulphur = v;
-            break;
-        case 8:
-            base.viscosityAtOperation = ViscosityAtTemperature(50.0L, v, base.viscosity50);
-            break;
-        case 9:
-            base.viscosityAtOperation = v;
-            break;
-        default:
-            break;
-    }
-}
-
 // Powers of ten that the 80-bit real holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
 constexpr auto kPowersOfTen = [] {
@@ -189,7 +153,7 @@ RangeAlert EnterAll(Oil& oil, std::span<const Entry> entries, std::size_t& faile
             oil = start;
             return alert;
         }
-        if (i + 1 < entries.size()) Fold(oil.base, e.row, e.value);
+        if (i + 1 < entries.size()) FoldEntry(oil.base, e.row, e.value);
     }
     Recalculate(oil.values, oil.base, entries.back().row);
     const IgnitionVerdict verdict = JudgeIgnition(oil.values);
