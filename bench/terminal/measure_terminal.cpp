@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "vterm_feed.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -75,7 +77,8 @@ class Terminal {
         bool any = false;
         while ((n = read(master_, buffer, sizeof buffer)) > 0) {
             bytes_ += static_cast<std::size_t>(n);
-            vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+            const std::string whole = feed_.Take(buffer, static_cast<std::size_t>(n));
+            vterm_input_write(vterm_, whole.data(), whole.size());
             any = true;
         }
         return any;
@@ -151,6 +154,7 @@ class Terminal {
     std::size_t bytes_ = 0;
     Clock::time_point started_;
     VTerm* vterm_ = nullptr;
+    VTermFeed feed_;
     VTermScreen* screen_ = nullptr;
 };
 

@@ -88,7 +88,8 @@ bool PtyTerminal::Pump(std::chrono::milliseconds wait) {
         usleep(static_cast<useconds_t>(wait.count()) * 1000);
         return false;
     }
-    vterm_input_write(vterm_, buffer, static_cast<size_t>(count));
+    const std::string whole = feed_.Take(buffer, static_cast<size_t>(count));
+    vterm_input_write(vterm_, whole.data(), whole.size());
     return true;
 }
 

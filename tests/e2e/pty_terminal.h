@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "vterm_feed.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -65,6 +67,7 @@ class PtyTerminal {
     std::optional<int> status_;
     std::string term_;
     VTerm* vterm_ = nullptr;
+    VTermFeed feed_;
     VTermScreen* screen_ = nullptr;
 };
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "vterm_feed.h"
+
 namespace {
 
 struct Options {
@@ -203,17 +205,8 @@ class Terminal {
     // The emulator takes a character split over two writes for two bad ones, so a character
     // that a read cuts off waits for the rest.
     void Feed(const char* data, std::size_t size) {
-        unread_.append(data, size);
-        std::size_t whole = unread_.size();
-        for (std::size_t back = 1; back <= 3 && back <= unread_.size(); ++back) {
-            const auto byte = static_cast<unsigned char>(unread_[unread_.size() - back]);
-            if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            if (length > back) whole = unread_.size() - back;
-            break;
-        }
-        vterm_input_write(vt_, unread_.data(), whole);
-        unread_.erase(0, whole);
+        const std::string whole = feed_.Take(data, size);
+        vterm_input_write(vt_, whole.data(), whole.size());
     }
 
     static int OnProperty(VTermProp prop, VTermValue* value, void* user) {
@@ -228,12 +221,12 @@ class Terminal {
     int master_ = -1, slave_ = -1, inputMaster_ = -1, inputSlave_ = -1;
     termios before_{};
     VTerm* vt_ = nullptr;
+    VTermFeed feed_;
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};
     pid_t pid_ = -1;
     bool exited_ = false;
     std::size_t bytes_ = 0;
-    std::string unread_;
 };
 
 constexpr int kStatusRow = 14;  // 0-based row of the probe's "key ..." line

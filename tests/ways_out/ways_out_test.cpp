@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "vterm_feed.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -231,7 +233,8 @@ class Session {
         ssize_t n;
         while ((n = read(master_, buffer, sizeof buffer)) > 0) {
             bytesShown_ += static_cast<std::size_t>(n);
-            vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+            const std::string whole = feed_.Take(buffer, static_cast<std::size_t>(n));
+            vterm_input_write(vterm_, whole.data(), whole.size());
         }
     }
 
@@ -242,6 +245,7 @@ class Session {
     std::optional<int> status_;
     termios before_{};
     VTerm* vterm_ = nullptr;
+    VTermFeed feed_;
     VTermScreen* screen_ = nullptr;
     bool cursorVisible_ = true;
     bool altScreen_ = false;
@@ -376,7 +380,9 @@ struct BadStart {
 };
 
 // Named in test listings by its case, not as a dump of its bytes.
-void PrintTo(const BadStart& start, std::ostream* out) { *out << start.name; }
+void PrintTo(const BadStart& start, std::ostream* out) {
+    *out << start.name;
+}
 
 class BadStarts : public testing::TestWithParam<BadStart> {};
 
