@@ -7,15 +7,6 @@ namespace {
 
 constexpr std::size_t kMaxText = 255;
 constexpr std::uint8_t kConsumedKey = 255;  // `key` after a character the editor took in
-constexpr std::uint8_t kBackspace = 8;
-
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDel = 83;
-constexpr std::uint8_t kCtrlEnd = 117;
-constexpr std::uint8_t kCtrlHome = 119;
 
 // The codes 32 to 125: what may be typed when the caller allows nothing in particular.
 constexpr CharSet kDefaultAllowed = [] {

@@ -12,12 +12,10 @@
 namespace {
 
 constexpr std::size_t kMessageLength = 78;  // columns 2 to 79 of the row's line
-constexpr char kDegree = static_cast<char>(248);
-
 // The keys that can begin a correction: Enter or Esc to edit the old text again, a digit or
 // a point to type a new value. Only the temperature may begin with a minus sign.
 bool ClosesAlert(std::uint8_t key, bool minusAllowed) {
-    if (key == 13 || key == 27 || key == '.') return true;
+    if (key == kEnter || key == kEsc || key == '.') return true;
     if (key >= '0' && key <= '9') return true;
     return minusAllowed && key == '-';
 }
@@ -46,8 +44,8 @@ void ShowAlert(std::string_view words, bool minusAllowed) {
 }  // namespace
 
 void AlertTemperatureRange() {
-    const std::string words = std::string(" The temperature has to be between -20") + kDegree +
-                              "C and 500" + kDegree + "C";
+    const std::string words = std::string(" The temperature has to be between -20") + kDegreeSign +
+                              "C and 500" + kDegreeSign + "C";
     ShowAlert(words, true);
 }
 

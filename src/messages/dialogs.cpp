@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr std::uint8_t kDoubleLine = 2;
 constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kF1 = 59;
 
 // Nine lines of 73 characters each, filled up with blanks.
 constexpr std::array<std::string_view, 9> kHelpText = {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::uint8_t kDoubleLine = 2;
 constexpr std::uint8_t kBlack = 0;
 
 // Clears the area below the sheet (columns 1 to 60 of rows 22 to 25), so a narrower panel

@@ -7,6 +7,28 @@ constexpr std::int32_t kMonochromeSegment = 0xB000;
 constexpr std::int32_t kColourSegment = 0xB800;
 constexpr std::uint8_t NoKey = 0;
 
+// Key codes: an ordinary key by its character, an extended key by its scan code.
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPgUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPgDn = 81;
+constexpr std::uint8_t kDel = 83;
+constexpr std::uint8_t kCtrlEnd = 117;
+constexpr std::uint8_t kCtrlHome = 119;
+
+// Modes of SetCursorShape.
+constexpr std::uint8_t kCursorUnderline = 0;
+constexpr std::uint8_t kCursorBlock = 1;
+constexpr std::uint8_t kCursorHidden = 2;
+
 struct KeyboardFlags {
     bool Insert = false;
     bool Alt = false;

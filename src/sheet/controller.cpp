@@ -11,16 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
-
 bool StartsEntry(std::uint8_t key) {
     return key == kEnter || key == '+' || key == '-' || key == '.' || (key >= '0' && key <= '9');
 }
@@ -86,8 +76,8 @@ void RunSheet(std::uint8_t topRow, std::uint8_t rowCount, std::uint8_t formNumbe
     ClearWindow();
     sheet.topRow = topRow;
     sheet.rowCount = rowCount;
-    DrawBox(1, sheet.topRow, 79, sheet.rowCount + 1, true, 2, colours.highlight, colours.background,
-            colours.text, colours.background);
+    DrawBox(1, sheet.topRow, 79, sheet.rowCount + 1, true, kDoubleLine, colours.highlight,
+            colours.background, colours.text, colours.background);
     SetTextColour(colours.text);
     LoadDefaults(sheet, g_sheet.baseQuantities);
     ShowSheetValues();  // no row is current yet, so none is inverse

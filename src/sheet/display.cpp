@@ -12,8 +12,8 @@ constexpr int kLabelColumn = 2;
 
 void ShowTitle() {
     const ColourScheme& colours = g_sheet.colourScheme;
-    DrawBox(30, 1, 22, 2, true, 2, colours.highlight, colours.background, colours.highlight,
-            colours.background);
+    DrawBox(30, 1, 22, 2, true, kDoubleLine, colours.highlight, colours.background,
+            colours.highlight, colours.background);
     // DrawBox leaves the background in force; only the text colour changes.
     SetTextColour(colours.text);
     MoveCursor(32, 2);

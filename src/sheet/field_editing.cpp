@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::uint8_t kCursorUnderline = 0;
-constexpr std::uint8_t kCursorHidden = 2;
 constexpr int kFieldLength = 8;
 constexpr int kFieldColumn = 71;
 
@@ -30,7 +28,7 @@ constexpr CharSet NumberCharacters() {
 // only when they arrive as extended keys.
 constexpr CharSet EndOfEditKeys() {
     CharSet set;
-    for (unsigned code : {13u, 27u, 72u, 73u, 80u, 81u}) Add(set, code);
+    for (std::uint8_t code : {kEnter, kEsc, kUp, kPgUp, kDown, kPgDn}) Add(set, code);
     return set;
 }
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t kCursorUnderline = 0;
-constexpr std::uint8_t kCursorHidden = 2;
-
 struct FarewellLine {
     int column;
     int row;
@@ -57,7 +54,7 @@ void ShowFarewell() {
     const ColourScheme& colours = g_sheet.colourScheme;
     SetCursorShape(kCursorHidden);
     ClearWindow();
-    DrawBox(1, 3, 79, 19, true, 2, colours.highlight, colours.background, colours.text,
+    DrawBox(1, 3, 79, 19, true, kDoubleLine, colours.highlight, colours.background, colours.text,
             colours.background);
     for (const FarewellLine& line : kFarewellLines) {
         MoveCursor(line.column, line.row);
