@@ -2,15 +2,25 @@
 # CMakeLists.txt after every add_subdirectory, so that the program targets exist.
 include(GNUInstallDirs)
 
-# The pages carry the project's version; they are installed compressed, as manuals are.
+# The pages in man/ carry the project's version as they stand (the test man_pages_version keeps
+# them equal to it). They are installed compressed as Debian wants manuals: gzip at its best
+# and without the name or time stamp, so that the same page gives the same bytes.
+set(TARVO_MAN_PAGES tarvo tarvo-calc)
 set(TARVO_MAN_DIR ${PROJECT_BINARY_DIR}/man)
-foreach(page tarvo tarvo-calc)
-  set(TARVO_VERSION ${PROJECT_VERSION})
-  configure_file(${PROJECT_SOURCE_DIR}/tools/tarvo-calc/man/${page}.1 ${TARVO_MAN_DIR}/${page}.1
-                 @ONLY)
-  file(ARCHIVE_CREATE OUTPUT ${TARVO_MAN_DIR}/${page}.1.gz PATHS ${TARVO_MAN_DIR}/${page}.1
-       FORMAT raw COMPRESSION GZip)
+set(compressed_pages)
+foreach(page IN LISTS TARVO_MAN_PAGES)
+  set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+  set(copy ${TARVO_MAN_DIR}/${page}.1)
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVO_MAN_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND gzip -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing the manual page ${page}.1")
+  list(APPEND compressed_pages ${copy}.gz)
 endforeach()
+add_custom_target(tarvo_man_pages ALL DEPENDS ${compressed_pages})
 
 if(TARGET tarvo)
   install(TARGETS tarvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
