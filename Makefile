@@ -10,6 +10,10 @@ BUILD_DIR := build-sanitize
 BUILD_TYPE := Debug
 endif
 
+# Recipes use pipefail, so a build that fails through a filter still fails.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_SANITIZE=$(SANITIZE)
 
 .PHONY: all deps configure build test run bench install package format format-check clean
@@ -29,8 +33,12 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The build's progress and its errors show; a build already up to date says nothing, so the
+# sheet comes up at once.
 run: deps
-	@$(MAKE) --no-print-directory build >/dev/null
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD_DIR) --target tarvo -j $(JOBS) \
+	    | sed -u -e '/Re-checking globbed directories/d' -e '/^ninja: no work to do/d'
 	@$(BUILD_DIR)/tarvo
 
 bench: deps
@@ -44,6 +52,8 @@ install: deps
 package: deps
 	@$(MAKE) --no-print-directory build BUILD_DIR=build-package BUILD_TYPE=Release
 	@cd build-package && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --no-cfg --fail-on error,warning build-package/package/tarvo_*.deb; \
+	else echo "lintian is not installed: the package was not checked"; fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
