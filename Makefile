@@ -16,7 +16,7 @@ SHELL := /bin/bash
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_SANITIZE=$(SANITIZE)
 
-.PHONY: all deps configure build test run bench install package format format-check clean
+.PHONY: all deps configure build test run bench install package picture format format-check clean
 
 all: build
 
@@ -54,6 +54,11 @@ package: deps
 	@cd build-package && cpack -G DEB
 	@if command -v lintian >/dev/null; then lintian --no-cfg --fail-on error,warning build-package/package/tarvo_*.deb; \
 	else echo "lintian is not installed: the package was not checked"; fi
+
+# docs/start-screen.svg, the README's picture, drawn from the program's own start screen.
+picture: deps
+	@$(MAKE) --no-print-directory configure
+	@cmake --build $(BUILD_DIR) --target start_screen_picture
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
