@@ -3,8 +3,11 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -62,76 +65,139 @@ locale_t ClassicLocale() {
     return classic;
 }
 
-// True when `text` is, in full: [sign] mantissa [exponent], with a mantissa of digits holding
-// at most one point and at least one digit or the point, and an exponent of E or e, an
-// optional sign and one or more digits whose value is below 4999.
-bool IsNumberText(std::string_view text, bool& hasDigit) {
+// A number text as the grammar reads it, ready for the conversion.
+struct NumberText {
+    std::string_view text;  // the number without its leading blanks
+    bool negative = false;
+    std::uint64_t mantissa = 0;  // its first 19 significant digits
+    int significant = 0;         // significant digits in all, from the first non-zero one
+    int scale = 0;               // power of ten that the mantissa's digits stand under
+};
+
+constexpr int kMantissaDigits = 19;    // below 2^64 whatever the digits
+constexpr long kExponentLimit = 4999;  // an exponent's magnitude must stay below it
+
+// The grammar of a value text, in full: optional leading blanks; then an optional sign; a
+// mantissa of digits with at most one point, holding at least one digit or the point; and
+// optionally an exponent of E or e, an optional sign and one or more digits, whose value is
+// below 4999 (leading zeros count for nothing). Nothing may follow.
+bool ScanNumber(std::string_view text, NumberText& number) {
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
+    text.remove_prefix(i);
+    number = NumberText{};
+    number.text = text;
+    i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        number.negative = text[i] == '-';
+        ++i;
+    }
     bool point = false;
-    hasDigit = false;
+    bool digit = false;
     for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            hasDigit = true;
-        } else if (text[i] == '.' && !point) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digit = true;
+            if (number.significant == 0 && c == '0') {
+                if (point) --number.scale;
+                continue;
+            }
+            if (++number.significant <= kMantissaDigits) {
+                number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                if (point) --number.scale;
+            } else if (!point) {
+                ++number.scale;
+            }
+        } else if (c == '.' && !point) {
             point = true;
         } else {
             break;
         }
     }
-    if (!hasDigit && !point) return false;
+    if (!digit && !point) return false;
     if (i == text.size()) return true;
     if (text[i] != 'E' && text[i] != 'e') return false;
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negativeExponent = text[i] == '-';
+        ++i;
+    }
     if (i == text.size()) return false;
-    // Leading zeros count for nothing: the bound is on the exponent's value.
-    constexpr long kExponentLimit = 4999;
-    long magnitude = 0;
+    long exponent = 0;
     for (; i < text.size(); ++i) {
         if (!IsDigit(text[i])) return false;
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude >= kExponentLimit) magnitude = kExponentLimit;  // saturate, keep scanning
+        exponent = exponent * 10 + (text[i] - '0');
+        if (exponent >= kExponentLimit) return false;
     }
-    return magnitude < kExponentLimit;
+    number.scale += static_cast<int>(negativeExponent ? -exponent : exponent);
+    return true;
+}
+
+// Powers of ten that the real holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+constexpr auto kPowersOfTen = [] {
+    std::array<Real, kExactPowers + 1> p{};
+    Real x = 1.0L;
+    for (Real& v : p) {
+        v = x;
+        x *= 10.0L;
+    }
+    return p;
+}();
+
+// The real nearest to a scanned number; false when it lies beyond the real's range. A number
+// too small for the real is not an error: it gives the nearest value, a subnormal or zero,
+// with its sign.
+bool NearestReal(const NumberText& number, Real& value) {
+    if (number.significant == 0) {
+        value = number.negative ? -0.0L : 0.0L;  // a zero mantissa or a lone point
+        return true;
+    }
+    if (number.significant <= kMantissaDigits && number.scale >= -kExactPowers &&
+        number.scale <= kExactPowers) {
+        // Both operands are exact, so one rounded operation gives the nearest real.
+        const Real m = static_cast<Real>(number.mantissa);
+        const Real magnitude =
+            number.scale < 0 ? m / kPowersOfTen[-number.scale] : m * kPowersOfTen[number.scale];
+        value = number.negative ? -magnitude : magnitude;
+        return true;
+    }
+    const std::string terminated(number.text);
+    const Real full = strtold_l(terminated.c_str(), nullptr, ClassicLocale());
+    if (std::isinf(full)) return false;
+    value = full;
+    return true;
 }
 
 }  // namespace
 
-std::string FormatValue(Real value) {
-    std::string text;
-    if (std::isfinite(value)) {
-        std::string digits = Thousandths(std::fabs(value));
-        if (digits.size() < kDecimals + 1) {
-            digits.insert(0, kDecimals + 1 - digits.size(), '0');
-        }
-        digits.insert(digits.size() - kDecimals, 1, '.');
-        // The sign follows the value, not the rounded figure: -0 and -0.0004 show "-0.000".
-        text = std::signbit(value) ? "-" + digits : digits;
-    } else {
+std::string ValueFigure(Real value) {
+    if (!std::isfinite(value)) {
         // Never reached by values that pass the entry limits; shown rather than hidden.
-        text = std::isnan(value) ? "nan" : (std::signbit(value) ? "-inf" : "inf");
+        return std::isnan(value) ? "nan" : (std::signbit(value) ? "-inf" : "inf");
     }
+    std::string digits = Thousandths(std::fabs(value));
+    if (digits.size() < kDecimals + 1) digits.insert(0, kDecimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - kDecimals, 1, '.');
+    // The sign follows the value, not the rounded figure: -0 and -0.0004 show "-0.000".
+    return std::signbit(value) ? "-" + digits : digits;
+}
+
+std::string FormatValue(Real value) {
+    std::string text = ValueFigure(value);
     if (text.size() < kFieldWidth) text.insert(0, kFieldWidth - text.size(), ' ');
     text += ' ';
     if (text.size() > kTextWidth) text.resize(kTextWidth);
     return text;
 }
 
+bool ReadValueText(std::string_view text, Real& value) {
+    NumberText number;
+    return ScanNumber(text, number) && NearestReal(number, value);
+}
+
 Real ParseValue(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ') ++start;
-    const std::string_view number = text.substr(start);
-    bool hasDigit = false;
-    if (!IsNumberText(number, hasDigit)) return 0.0L;
-    if (!hasDigit) {
-        // A lone point (with or without sign) is a zero mantissa; the C library does not take it.
-        return number[0] == '-' ? -0.0L : 0.0L;
-    }
-    const std::string terminated(number);
-    const Real value = strtold_l(terminated.c_str(), nullptr, ClassicLocale());
-    // Beyond the range of the format counts as not a number. A result that underflows to a
-    // subnormal or to zero is kept: it is the nearest value, not an error.
-    if (std::isinf(value)) return 0.0L;
-    return value;
+    Real value = 0.0L;
+    return ReadValueText(text, value) ? value : 0.0L;
 }

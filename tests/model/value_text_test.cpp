@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 TEST(FormatValue, NineCharactersRoundedHalfUpAtTheThirdDecimal) {
     struct Case {
@@ -105,6 +106,115 @@ TEST(ParseValue, SignedZeroAndUnderflow) {
     EXPECT_GT(ParseValue("1E-4940"), 0.0L);
     EXPECT_LT(ParseValue("-1E-4940"), 0.0L);
     EXPECT_EQ(ParseValue("1E-4998"), 0.0L);
+}
+
+// The one reading of value texts for the sheet and tarvo-calc: it tells a number from a text
+// that is not one, and only a number beyond the real's range is refused; one too small for
+// the real is 0 (or a subnormal) with its sign, as the sheet has always read it.
+TEST(ReadValueText, RefusesTextsOutsideTheGrammarAndOverflowOnly) {
+    const char* refused[] = {"",
+                             " ",
+                             "-",
+                             "+",
+                             "1..2",
+                             "1e",
+                             "1e+",
+                             "e5",
+                             "abc",
+                             "1 ",
+                             "0x10",
+                             "1e4999",
+                             "1e5000",
+                             "1e4990",
+                             "1,5",
+                             "--1",
+                             "nan",
+                             "inf",
+                             "2E4932",
+                             "-9E4998",
+                             "1e-4999",
+                             "5\xB0",
+                             "\xA0"
+                             "5"};
+    for (const char* text : refused) {
+        Real value = 12345;
+        EXPECT_FALSE(ReadValueText(text, value)) << '"' << text << '"';
+        EXPECT_EQ(value, 12345) << "left untouched";
+    }
+    const struct {
+        const char* text;
+        Real value;
+        bool negative;
+    } accepted[] = {
+        {"1E-4998", 0, false},
+        {"-1E-4998", 0, true},
+        {"1e-4990", 0, false},
+        {"  -1e-4990", 0, true},
+        {"0.0001E-4950", 0, false},
+        {"-0", 0, true},
+        {"-.", 0, true},
+        {"-.e5", 0, true},
+        {"-0e4998", 0, true},
+        {"1E4932", 1e4932L, false},
+        {"  7", 7, false},
+    };
+    for (const auto& c : accepted) {
+        Real value = 12345;
+        ASSERT_TRUE(ReadValueText(c.text, value)) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(std::signbit(value), c.negative) << c.text;
+        EXPECT_EQ(ParseValue(c.text), value) << "the sheet reads the same";
+    }
+    Real tiny = 0;
+    ASSERT_TRUE(ReadValueText("-1E-4940", tiny));
+    EXPECT_LT(tiny, 0.0L);  // a subnormal where the format reaches
+}
+
+// Short texts take an exact way of their own; it must give what the C library's full
+// conversion gives, to the last bit and the sign.
+TEST(ReadValueText, ShortWayAgreesWithTheFullConversion) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "5.",
+                                      ".5",
+                                      "-.5",
+                                      "+7",
+                                      "1E3",
+                                      "1e-3",
+                                      "0.98",
+                                      "0.0005",
+                                      "1e27",
+                                      "1e28",
+                                      "1e-27",
+                                      "1e-28",
+                                      "373.976",
+                                      "12345678901234567890",
+                                      "1.5e+3",
+                                      "9999999999999999999",
+                                      "0.000000000000000000000000000001"};
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digits(0, 9);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = 1 + i % 22;
+        const int point = i % 25;
+        for (int d = 0; d < length; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + digits(random));
+        }
+        if (i % 3 == 0) text.append("e").append(std::to_string(i % 60 - 30));
+        if (i % 4 == 0) text.insert(0, "-");
+        texts.push_back(text);
+    }
+    const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    for (const std::string& text : texts) {
+        Real value = 12345;
+        ASSERT_TRUE(ReadValueText(text, value)) << text;
+        const Real full = strtold_l(text.c_str(), nullptr, classic);
+        ASSERT_EQ(value, full) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(full)) << text;
+    }
+    freelocale(classic);
 }
 
 // Compiles a German locale into a private folder when the machine has none installed, so

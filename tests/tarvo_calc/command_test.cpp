@@ -84,6 +84,9 @@ TEST(TarvoCalcCommand, AcceptedEntriesGiveWhatTheSheetShows) {
         {{"--density", "0.9", "--density", "0.95"}, {{1, 0.9L}, {1, 0.95L}}},
         {{"--v50", "1e3", "--ash", ".5", "--water", "  7", "--sulphur", "-0"},
          {{3, 1000}, {5, 0.5L}, {6, 7}, {7, -0.0L}}},
+        // Too small for the real: 0 with its sign, as the sheet reads it.
+        {{"--ash", "1E-4998"}, {{5, 0}}},
+        {{"--sulphur", "-1e-4990"}, {{7, -0.0L}}},
     };
     for (const Accepted& c : cases) {
         std::vector<std::string> args = c.args;
@@ -203,6 +206,63 @@ TEST(TarvoCalcCommand, JsonHoldsNamesUnitsNumbersAndTheVerdict) {
     EXPECT_EQ(json["rows"].size(), 14u);
     EXPECT_EQ(json["verdict"]["id"], replay.verdict);
     EXPECT_EQ(json["verdict"]["text"][0], "This fuel oil with a CCAI between 830 and 860 may");
+}
+
+// Every value of JSON output is a valid JSON number holding the sheet's whole figure, also
+// where the sheet's nine characters cut it (33608636.608 shows as "33608636.").
+TEST(TarvoCalcCommand, JsonNumbersAreValidAndWhole) {
+    const struct {
+        std::vector<std::string> args;
+        std::string csv;  // the same entries as a batch
+        Entries entries;
+    } cases[] = {
+        {{"--v50", "3000", "--op-temperature", "-15"},
+         "v50,op-temperature\n3000,-15\n",
+         {{3, 3000}, {8, -15}}},
+        {{"--v50", "5000", "--op-temperature", "-20"},
+         "v50,op-temperature\n5000,-20\n",
+         {{3, 5000}, {8, -20}}},
+        {{"--v50", "1", "--op-temperature", "500"},
+         "v50,op-temperature\n1,500\n",
+         {{3, 1}, {8, 500}}},
+        {{"--sulphur", "-0", "--ash", "1e-4990"},
+         "sulphur,ash\n-0,1e-4990\n",
+         {{7, -0.0L}, {5, 0}}},
+        {{}, "density\n\n0.98\n", {{1, 0.98L}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Replay replay = ReplayEntries(c.entries);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "json"});
+        const Outcome single = RunCalc(args);
+        ASSERT_EQ(single.status, 0) << single.err;
+        const nlohmann::json oil = nlohmann::json::parse(single.out);
+        const Outcome batch = RunCalc({"--batch", "-", "--format", "json"}, c.csv);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        ASSERT_EQ(batch.out.back(), '\n');
+        const nlohmann::json record =
+            nlohmann::json::parse(batch.out.substr(0, batch.out.size() - 1));
+        for (const auto& [name, row] : {std::pair{"density", 1},
+                                        {"v40", 2},
+                                        {"v50", 3},
+                                        {"v80", 4},
+                                        {"ash", 5},
+                                        {"sulphur", 7},
+                                        {"op-temperature", 8},
+                                        {"op-viscosity", 9},
+                                        {"op-density", 11},
+                                        {"ccai", 12},
+                                        {"air", 15}}) {
+            const double figure = std::stod(ValueFigure(replay.values[row]));
+            if (!c.args.empty()) {
+                EXPECT_EQ(oil["rows"][name]["value"].get<double>(), figure) << name;
+            }
+            EXPECT_EQ(record["values"][name].get<double>(), figure) << name;
+            EXPECT_EQ(std::signbit(record["values"][name].get<double>()), std::signbit(figure))
+                << name;
+        }
+    }
 }
 
 TEST(TarvoCalcCommand, ChartFileThatCannotBeWrittenFails) {

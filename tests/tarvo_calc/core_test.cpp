@@ -42,56 +42,6 @@ TEST(ValueText, AgreesWithTheSheetsText) {
     }
 }
 
-TEST(ParseNumber, AgreesWithTheSheetOnNumbers) {
-    std::vector<std::string> texts = {"0",
-                                      "-0",
-                                      "5.",
-                                      ".5",
-                                      "-.5",
-                                      "+7",
-                                      "1E3",
-                                      "1e3",
-                                      "1e-3",
-                                      "  0.98",
-                                      "0.0005",
-                                      "373.976",
-                                      "1e27",
-                                      "1e28",
-                                      "1e-28",
-                                      "12345678901234567890",
-                                      "0.000000000000000000000000000001",
-                                      "1.5e+3",
-                                      "."};
-    std::mt19937_64 random(7);
-    std::uniform_int_distribution<int> digits(0, 9);
-    for (int i = 0; i < 20000; ++i) {
-        std::string text;
-        const int length = 1 + i % 22;
-        const int point = i % 25;
-        for (int d = 0; d < length; ++d) {
-            if (d == point) text += '.';
-            text += static_cast<char>('0' + digits(random));
-        }
-        if (i % 3 == 0) text.append("e").append(std::to_string(i % 60 - 30));
-        texts.push_back(text);
-    }
-    for (const std::string& text : texts) {
-        Real value = 12345;
-        ASSERT_TRUE(ParseNumber(text, value)) << text;
-        const Real sheet = ParseValue(text);
-        ASSERT_EQ(value, sheet) << text;
-        ASSERT_EQ(std::signbit(value), std::signbit(sheet)) << text;
-    }
-}
-
-TEST(ParseNumber, RefusesWhatTheSheetWouldReadAsZero) {
-    for (const char* text : {"", " ", "-", "+", "1..2", "1e", "1e+", "e5", "abc", "1 ", "0x10",
-                             "1e4999", "1e5000", "1e4990", "1e-4990", "1,5", "--1", "nan", "inf"}) {
-        Real value;
-        EXPECT_FALSE(ParseNumber(text, value)) << '"' << text << '"';
-    }
-}
-
 // Folding the entries and recalculating once must leave what recalculating after each does.
 TEST(EnterAll, AgreesWithEnteringOneByOne) {
     std::mt19937_64 random(8);

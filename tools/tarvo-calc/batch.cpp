@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sheet/value_text.h"
+
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 16;
@@ -150,7 +152,7 @@ class Runner {
         for (std::size_t c = 0; c < columns_; ++c) {
             if (fields.text[c].empty()) continue;  // no entry on this row
             Real value;
-            if (!ParseNumber(fields.text[c], value)) {
+            if (!ReadValueText(fields.text[c], value)) {
                 Fail(std::string(NameOfRow(rows_[c])) + ": malformed number \"" +
                      std::string(fields.text[c]) + "\"");
                 return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/value_text.h"
 #include "tarvo-calc/batch.h"
 #include "tarvo-calc/chart.h"
 #include "tarvo-calc/report.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     const CLI::Validator number(
         [](std::string& text) {
             Real value;
-            return ParseNumber(text, value) ? std::string() : "malformed number \"" + text + "\"";
+            return ReadValueText(text, value) ? std::string() : "malformed number \"" + text + "\"";
         },
         "", "number");
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string>& results = option->results();
         const std::string& text = results[used[option]++];
         Real value = 0;
-        ParseNumber(text, value);  // already checked while parsing
+        ReadValueText(text, value);  // already checked while parsing
         const RangeAlert alert = Enter(oil, row->second, value);
         if (alert != RangeAlert::None) {
             const std::string_view message = MessageOf(alert);

@@ -1,10 +1,7 @@
 #include "tarvo-calc/oil.h"
 
-#include <cstdint>
-
 #include "calc/correlations.h"
 #include "sheet/model.h"
-#include "sheet/value_text.h"
 
 namespace {
 
@@ -78,22 +75,6 @@ Panel PanelOf(IgnitionVerdict verdict, Panel shown) {
     return shown;  // no verdict draws no panel: the one below the sheet stays
 }
 
-// Powers of ten that the 80-bit real holds exactly (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-constexpr auto kPowersOfTen = [] {
-    std::array<Real, kExactPowers + 1> p{};
-    Real x = 1.0L;
-    for (Real& v : p) {
-        v = x;
-        x *= 10.0L;
-    }
-    return p;
-}();
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 int RowOfInput(std::string_view name) {
@@ -165,68 +146,4 @@ RangeAlert EnterAll(Oil& oil, std::span<const Entry> entries, std::size_t& faile
     }
     oil.panel = PanelOf(verdict, oil.panel);
     return RangeAlert::None;
-}
-
-bool ParseNumber(std::string_view text, Real& value) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::string_view number = text.substr(i);
-    i = 0;
-    bool negative = false;
-    if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-        negative = number[i] == '-';
-        ++i;
-    }
-    std::uint64_t mantissa = 0;
-    int significant = 0;  // digits in the mantissa from the first non-zero one
-    int scale = 0;        // power of ten to apply to the mantissa
-    bool point = false;
-    bool digit = false;
-    for (; i < number.size(); ++i) {
-        const char c = number[i];
-        if (IsDigit(c)) {
-            digit = true;
-            if (significant > 0 || c != '0') {
-                ++significant;
-                if (significant <= 19) {
-                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-                    if (point) --scale;
-                }
-            } else if (point) {
-                --scale;
-            }
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digit && !point) return false;
-    if (i < number.size()) {
-        if (number[i] != 'E' && number[i] != 'e') return false;
-        ++i;
-        bool negativeExponent = false;
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-            negativeExponent = number[i] == '-';
-            ++i;
-        }
-        if (i == number.size()) return false;
-        int exponent = 0;
-        for (; i < number.size(); ++i) {
-            if (!IsDigit(number[i])) return false;
-            exponent = exponent * 10 + (number[i] - '0');
-            if (exponent >= 4999) return false;
-        }
-        scale += negativeExponent ? -exponent : exponent;
-    }
-    if (significant <= 19 && scale >= -kExactPowers && scale <= kExactPowers) {
-        // Both operands are exact, so one rounded operation gives the nearest real.
-        const Real m = static_cast<Real>(mantissa);
-        const Real magnitude = scale < 0 ? m / kPowersOfTen[-scale] : m * kPowersOfTen[scale];
-        value = negative ? -magnitude : magnitude;
-        return true;
-    }
-    value = ParseValue(number);
-    // The sheet reads a number beyond the real's range as 0; here it is an error.
-    return !(value == 0.0L && significant > 0);
 }

@@ -60,7 +60,3 @@ RangeAlert Enter(Oil& oil, int row, Real value);
 // The entries in order, each one accepted or the first rejection returned, with `failed` set
 // to its index. Gives the same oil as calling Enter for each, with a single recalculation.
 RangeAlert EnterAll(Oil& oil, std::span<const Entry> entries, std::size_t& failed);
-
-// A number as the sheet's field takes it, but strict: a text the sheet would silently read
-// as 0 (empty, not a number, out of the real's range) is refused here.
-bool ParseNumber(std::string_view text, Real& value);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <cstdlib>
 
 #include "tarvo-calc/value_format.h"
 
@@ -11,9 +12,19 @@ namespace {
 constexpr int kRuleRow = 10;
 constexpr std::size_t kTableColumn = 9;  // the width of a value on the sheet
 
-void AppendValue(std::string& out, Real value) {
+void AppendJsonNumber(std::string& out, Real value) {
     char text[kValueTextSize];
-    out.append(text, ValueText(value, text));
+    out.append(text, JsonNumber(value, text));
+}
+
+// The same number for the JSON library: the double nearest to the figure, which it writes in
+// the shortest text that reads back as that double.
+nlohmann::ordered_json JsonValue(Real value) {
+    char text[kValueTextSize + 1];
+    const std::size_t length = JsonNumber(value, text);
+    text[length] = '\0';
+    if (!std::isfinite(value)) return nullptr;
+    return std::strtod(text, nullptr);
 }
 
 void AppendLine(std::string& out, long line) {
@@ -77,7 +88,9 @@ void CsvValues(std::string& out, const Oil& oil) {
     out.append(record, p);
 }
 
-std::string Json(const Oil& oil) {
+}  // namespace
+
+nlohmann::ordered_json OilJson(const Oil& oil) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::object();
     for (int row : kShownRows) {
         std::string label = LabelOfRow(row);
@@ -87,17 +100,18 @@ std::string Json(const Oil& oil) {
         while (!label.empty() && label.back() == ' ') label.pop_back();
         label.erase(0, label.find_first_not_of(' '));
         rows[std::string(NameOfRow(row))] = {
-            {"label", label}, {"unit", unit}, {"value", ShownNumber(oil.values[row])}};
+            {"label", label}, {"unit", unit}, {"value", JsonValue(oil.values[row])}};
     }
     const PanelText& panel = TextOf(oil.panel);
-    nlohmann::ordered_json json = {
-        {"rows", rows},
-        {"verdict",
-         {{"id", panel.id}, {"text", {std::string(panel.line1), std::string(panel.line2)}}}}};
-    return json.dump(2) + "\n";
+    return {{"rows", rows},
+            {"verdict",
+             {{"id", panel.id}, {"text", {std::string(panel.line1), std::string(panel.line2)}}}}};
 }
 
-}  // namespace
+std::string JsonText(const nlohmann::ordered_json& json, int indent) {
+    // Every text put in is UTF-8 already; should one not be, it must not end the program.
+    return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 std::string Report(const Oil& oil, Format format) {
     switch (format) {
@@ -110,7 +124,7 @@ std::string Report(const Oil& oil, Format format) {
             return out;
         }
         case Format::Json:
-            return Json(oil);
+            return JsonText(OilJson(oil), 2) + "\n";
     }
     return {};
 }
@@ -166,8 +180,7 @@ void RecordWriter::Record(std::string& out, long line, const Oil& oil) const {
                 out += '"';
                 out += NameOfRow(row);
                 out += "\":";
-                // A shown value is plain decimal digits, already a JSON number.
-                AppendValue(out, oil.values[row]);
+                AppendJsonNumber(out, oil.values[row]);
             }
             out += "},\"verdict\":\"";
             out += TextOf(oil.panel).id;
@@ -196,7 +209,7 @@ void RecordWriter::Failure(std::string& out, long line, std::string_view message
             break;
         case Format::Json: {
             nlohmann::ordered_json record = {{"line", line}, {"error", message}};
-            out += record.dump();
+            out += JsonText(record, -1);
             out += '\n';
             break;
         }

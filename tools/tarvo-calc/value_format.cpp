@@ -1,6 +1,7 @@
 #include "tarvo-calc/value_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,30 +19,28 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-std::size_t Trimmed(const std::string& text, char* out) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && text[begin] == ' ') ++begin;
-    while (end > begin && text[end - 1] == ' ') --end;
-    std::memcpy(out, text.data() + begin, end - begin);
-    return end - begin;
+// Below this magnitude a figure fits in kValueTextSize; above it JSON takes the double.
+constexpr double kShortWayLimit = 1e12;
+
+std::size_t Copied(const std::string& text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
 }
 
-}  // namespace
-
-std::size_t ValueText(Real value, char* out) {
+// The figure of a value of magnitude below kShortWayLimit: its integer part, a point and
+// three decimals, with the sign. Values far from a rounding boundary take a short way; the
+// others are handed to the sheet's own rounding.
+std::size_t Figure(Real value, char* out) {
     // The short way works in doubles: their rounding and the sheet's 18-digit step together
     // move the scaled figure by less than 3e-16 of itself, so a figure farther than the margin
     // from a half-thousandth rounds the same way as the sheet rounds it.
     const double rounded = static_cast<double>(value);  // keeps the sign, -0 included
-    const double magnitude = std::fabs(rounded);
-    if (!(magnitude < 1e12)) return Trimmed(FormatValue(value), out);
-    const double scaled = magnitude * 1000.0;
+    const double scaled = std::fabs(rounded) * 1000.0;
     // Below 2^63: the signed conversion is a single instruction, the unsigned one is not.
     const auto whole = static_cast<std::int64_t>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
     const double margin = scaled * 5e-16 + 1e-300;
-    if (std::fabs(fraction - 0.5) <= margin) return Trimmed(FormatValue(value), out);
+    if (std::fabs(fraction - 0.5) <= margin) return Copied(ValueFigure(value), out);
     const auto thousandths = static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0));
 
     // Written straight into `out` from the right, two digits at a time.
@@ -65,12 +64,30 @@ std::size_t ValueText(Real value, char* out) {
     }
     if (d > out + sign) *--d = static_cast<char>('0' + integer);
     if (sign != 0) out[0] = '-';
-    return std::min(length, kShownWidth);
+    return length;
 }
 
-double ShownNumber(Real value) {
-    char text[kValueTextSize + 1];
-    const std::size_t length = ValueText(value, text);
-    text[length] = '\0';
-    return std::strtod(text, nullptr);
+bool IsShortWay(Real value) {
+    return std::fabs(static_cast<double>(value)) < kShortWayLimit;
+}
+
+}  // namespace
+
+std::size_t ValueText(Real value, char* out) {
+    if (!IsShortWay(value)) {
+        // FormatValue's nine characters, which hold no blank inside.
+        const std::string text = FormatValue(value);
+        const std::size_t begin = text.find_first_not_of(' ');
+        const std::size_t end = text.find_last_not_of(' ') + 1;
+        return Copied(text.substr(begin, end - begin), out);
+    }
+    return std::min(Figure(value, out), kShownWidth);
+}
+
+std::size_t JsonNumber(Real value, char* out) {
+    if (IsShortWay(value)) return Figure(value, out);
+    if (!std::isfinite(value)) return Copied("null", out);
+    // Far beyond any oil: the nearest double, in the shortest text that reads back as it.
+    const double number = static_cast<double>(value);
+    return static_cast<std::size_t>(std::to_chars(out, out + kValueTextSize, number).ptr - out);
 }
