@@ -35,7 +35,7 @@ bool QueueEmpty();
 std::array<std::string, 25> ScreenLines();     // each line 80 glyphs, UTF-8
 std::array<std::string, 25> AttributeLines();  // each line 80 attributes, two hex digits each
 // ScreenLines, a blank line, AttributeLines, and the cursor as "cursor X,Y start-end":
-// the format of the golden screen files.
+// the text the golden screen files of the tests are made from.
 std::string ScreenDump();
 int TotalPausedMilliseconds();  // Pause does not sleep here; it only counts
 

@@ -5,31 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "golden_screen.h"
 #include "pty_terminal.h"
 
 namespace e2e {
 namespace {
-
-struct GoldenScreen {
-    std::vector<std::string> lines;       // 25 rows of text
-    std::vector<std::string> attributes;  // 25 rows of two hex digits per cell
-};
-
-GoldenScreen ReadGolden(const std::string& name) {
-    std::ifstream file(std::string(TARVO_SHEET_GOLDEN_DIR "/") + name);
-    GoldenScreen screen;
-    std::string line;
-    for (int row = 0; row < 25 && std::getline(file, line); ++row) screen.lines.push_back(line);
-    std::getline(file, line);  // the blank line between text and colours
-    for (int row = 0; row < 25 && std::getline(file, line); ++row) {
-        screen.attributes.push_back(line);
-    }
-    return screen;
-}
 
 class TarvoOnTerminal : public testing::TestWithParam<const char*> {
   protected:
@@ -41,11 +24,12 @@ class TarvoOnTerminal : public testing::TestWithParam<const char*> {
 
     // Compares text and colours; without colours, the renditions that stand for them (a
     // background shown inverse, a bright foreground bold, blue on black underlined).
-    static void ExpectScreen(const PtyTerminal& terminal, const std::string& golden,
+    static void ExpectScreen(const PtyTerminal& terminal, const std::string& file,
                              bool colours = true) {
-        const GoldenScreen expected = ReadGolden(golden);
-        ASSERT_EQ(expected.lines.size(), 25u) << golden;
-        ASSERT_EQ(expected.attributes.size(), 25u) << golden;
+        const golden::Screen expected =
+            golden::ReadScreenFile(std::string(TARVO_SHEET_GOLDEN_DIR "/") + file);
+        ASSERT_EQ(expected.lines.size(), 25u) << file;
+        ASSERT_EQ(expected.attributes.size(), 25u) << file;
         for (int row = 1; row <= 25; ++row) {
             EXPECT_EQ(terminal.Line(row), expected.lines[row - 1]) << "text of row " << row;
             if (colours) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "golden.h"
+#include "golden_screen.h"
 #include "messages/panels.h"
 #include "screen_fixture.h"
 
@@ -47,7 +47,8 @@ TEST(Dialogs, GoldenScreensWhileOpen) {
         }
         ASSERT_FALSE(RunUntilClosed(golden.show));
         EXPECT_EQ(g_sheet.lastKey, NoKey);
-        EXPECT_GOLDEN(std::string(TARVO_GOLDEN_DIR "/") + golden.file, headless::ScreenDump());
+        EXPECT_GOLDEN_SCREEN(std::string(TARVO_GOLDEN_DIR "/") + golden.file,
+                             headless::ScreenDump());
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "golden.h"
+#include "golden_screen.h"
 #include "sheet_harness.h"
 
 namespace sheet_test {
@@ -25,7 +25,7 @@ class ScreensTest : public SheetTest, public testing::WithParamInterface<ScreenC
 TEST_P(ScreensTest, MatchesGoldenScreen) {
     const ScreenCase& c = GetParam();
     EXPECT_EQ(Run(c.script, c.monochrome), std::nullopt) << "the program waits for a key";
-    EXPECT_GOLDEN(std::string(TARVO_GOLDEN_DIR "/") + c.file, headless::ScreenDump());
+    EXPECT_GOLDEN_SCREEN(std::string(TARVO_GOLDEN_DIR "/") + c.file, headless::ScreenDump());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,8 @@
 // Golden files: expected screens kept as readable text beside the tests.
 //
-// A test compares what it produced with a file; with TARVO_UPDATE_GOLDEN=1 in the
-// environment the file is (re)written from the actual text instead, and the test passes.
+// A test compares what it produced with a file (screens go through golden_screen.h); with
+// TARVO_UPDATE_GOLDEN=1 in the environment the file is (re)written from the actual text
+// instead, and the test passes.
 // Rewrite on purpose only, and read the new file before committing it.
 #pragma once
 
@@ -20,8 +21,3 @@ bool UpdateRequested();
 ::testing::AssertionResult MatchesFile(const std::string& path, std::string_view actual);
 
 }  // namespace golden
-
-// Usage, with TARVO_GOLDEN_DIR set by the test target, e.g.
-//   target_compile_definitions(t PRIVATE TARVO_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
-// and then: EXPECT_GOLDEN(TARVO_GOLDEN_DIR "/help_colour.txt", headless::ScreenDump());
-#define EXPECT_GOLDEN(path, actual) EXPECT_TRUE(::golden::MatchesFile((path), (actual)))
