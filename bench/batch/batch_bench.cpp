@@ -1,8 +1,13 @@
 // Oils per second through the batch path on one core, and the parts that make up its cost.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -41,11 +46,12 @@ void BatchOils(benchmark::State& state) {
             const std::size_t n = std::min(size, input.size() - at);
             std::memcpy(buffer, input.data() + at, n);
             at += n;
-            return n;
+            return static_cast<std::ptrdiff_t>(n);
         };
         io.write = [&](std::string_view text) {
             benchmark::DoNotOptimize(text.data());
             written += text.size();
+            return true;
         };
         io.error = [](std::string_view) {};
         const BatchSummary summary = RunBatch("notes", format, io);
@@ -67,6 +73,32 @@ BENCHMARK(BatchOils)
 BENCHMARK(BatchOils)
     ->Arg(static_cast<int>(Format::Table))
     ->ArgName("table")
+    ->Unit(benchmark::kMillisecond);
+
+// The program itself on a file of notes, as a user runs it: reading, the checks whether a
+// read would wait, the writes, all of it. Wall-clock time of the whole run.
+void ProgramOnFile(benchmark::State& state) {
+    const int lines = 1000000;
+    const std::string path = "/tmp/tarvo-bench-notes-" + std::to_string(getpid()) + ".csv";
+    std::ofstream(path, std::ios::binary) << Notes(lines);
+    const std::string command = std::string(TARVO_CALC) + " --batch " + path + " --format " +
+                                (state.range(0) == 0 ? "csv" : "json") + " >/dev/null";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) state.SkipWithError("the batch failed");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::remove(path.c_str());
+    state.counters["oils/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * lines,
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(ProgramOnFile)
+    ->ArgName("json")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // One oil's share: a single recalculation, the bulk of the cost.

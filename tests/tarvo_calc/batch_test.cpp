@@ -2,12 +2,14 @@
 #include "tarvo-calc/batch.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +59,47 @@ TEST(TarvoCalcBatch, GoodAndBadLinesThroughTheProgram) {
                               ":8: The temperature has to be between -20\u00B0C and 500\u00B0C\n");
 }
 
+// Bytes that are no UTF-8 never end the run: each such line gets its message, with the bad
+// bytes escaped, and every record is valid JSON.
+TEST(TarvoCalcBatch, BytesThatAreNoUtf8AreShownEscaped) {
+    const std::string base = testing::TempDir() + "tarvo_bytes_" + std::to_string(getpid());
+    const std::string in = base + ".csv", out = base + ".out", err = base + ".err";
+    std::ofstream(in, std::ios::binary) << "v50,density\n"
+                                           "3\xB0,0.95\n"
+                                           "\xA0"
+                                           "300,0.95\n"
+                                           "300,0.9\xE2\x82\n"
+                                           "300,\"0.\x01\"\n"
+                                           "300,0.95\n";
+    const std::string command =
+        std::string(TARVO_CALC) + " --batch " + in + " --format json >" + out + " 2>" + err;
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string messages[] = {
+        "v50: malformed number \"3\\xB0\"",
+        "v50: malformed number \"\\xA0"
+        "300\"",
+        "density: malformed number \"0.9\\xE2\\x82\"",
+        "density: malformed number \"0.\\x01\"",
+    };
+    std::string expectedErr;
+    for (int i = 0; i < 4; ++i)
+        expectedErr += in + ":" + std::to_string(i + 2) + ": " + messages[i] + "\n";
+    EXPECT_EQ(Slurp(err), expectedErr);
+    std::istringstream lines(Slurp(out));
+    std::string line;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const nlohmann::json record = nlohmann::json::parse(line);
+        EXPECT_EQ(record["line"], i + 2);
+        EXPECT_EQ(record["error"], messages[i]);
+    }
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["line"], 6);
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
 struct Collected {
     std::string out;
     std::vector<std::string> errors;
@@ -73,11 +116,12 @@ Collected RunOver(const std::string& input, std::size_t piece = 7) {
         const std::size_t n = std::min({size, piece, input.size() - at});
         std::memcpy(buffer, input.data() + at, n);
         at += n;
-        return n;
+        return static_cast<std::ptrdiff_t>(n);
     };
     io.write = [&](std::string_view text) {
         c.out += text;
         c.largestWrite = std::max(c.largestWrite, text.size());
+        return true;
     };
     io.error = [&](std::string_view message) { c.errors.emplace_back(message); };
     c.summary = RunBatch("in", Format::Csv, io);
@@ -94,6 +138,35 @@ TEST(TarvoCalcBatch, TextConventionsOfCsvFiles) {
                          "\n4," + ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}})) + "\n");
 }
 
+// Spreadsheets write a comma after the last column name when a column beside the table held
+// anything: a column without a name holds no entries, and a line may leave it out.
+TEST(TarvoCalcBatch, ColumnsWithoutANameHoldNoEntries) {
+    const std::string first = ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}}));
+    const std::string second = ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}}));
+    const struct {
+        const char* input;
+        std::string out;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"density,v50,\r\n0.95,300,\r\n0.9,200\r\n",
+         kHeader + "2," + first + "\n3," + second + "\n",
+         {}},
+        {"density,,v50\n0.95,,300\n", kHeader + "2," + first + "\n", {}},
+        {"density,v50,,\n0.95,300,,\n0.9,200,\n",
+         kHeader + "2," + first + "\n3," + second + "\n",
+         {}},
+        {"density,v50,\n0.95,300,7\n0.95\n",
+         kHeader + "2" + kFailed + "3" + kFailed,
+         {"in:2: field 3 \"7\" lies under no column name",
+          "in:3: 1 fields where the header has 3"}},
+    };
+    for (const auto& c : cases) {
+        const Collected r = RunOver(c.input);
+        EXPECT_EQ(r.errors, c.errors) << c.input;
+        EXPECT_EQ(r.out, c.out) << c.input;
+    }
+}
+
 TEST(TarvoCalcBatch, BadHeadersStopTheRun) {
     const struct {
         const char* input;
@@ -104,6 +177,8 @@ TEST(TarvoCalcBatch, BadHeadersStopTheRun) {
         {"density,dens\n0.9,1\n", "in:1: unknown column \"dens\""},
         {"v50,v50\n", "in:1: column \"v50\" given twice"},
         {"\"v50\n", "in:1: unterminated quote in the header"},
+        {",\n", "in:1: no column name in the header"},
+        {"v5\xB0\n300\n", "in:1: unknown column \"v5\\xB0\""},
     };
     for (const auto& c : cases) {
         const Collected r = RunOver(c.input);
@@ -121,6 +196,54 @@ TEST(TarvoCalcBatch, TooLongLineIsSkippedAndCounted) {
               kHeader + "2" + kFailed + "3," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + "\n");
     EXPECT_EQ(c.summary.failed, 1);
     EXPECT_EQ(c.summary.oils, 1);
+}
+
+// Records of a slow feed come out as soon as their lines are complete, not at its end.
+TEST(TarvoCalcBatch, SlowFeedStreamsEachRecord) {
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+        execl(TARVO_CALC, "tarvo-calc", "--batch", "-", "--format", "csv", nullptr);
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    std::string got;
+    // What the program has written once `lines` lines are out; waits at most 30 s for them.
+    auto awaitLines = [&](std::size_t lines) {
+        while (static_cast<std::size_t>(std::count(got.begin(), got.end(), '\n')) < lines) {
+            pollfd ready{output[0], POLLIN, 0};
+            if (poll(&ready, 1, 30000) <= 0) break;
+            char buffer[4096];
+            const ssize_t n = read(output[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    };
+    auto feed = [&](const std::string& text) {
+        ASSERT_EQ(write(input[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    feed("v50\n380\n");
+    const std::string record2 = "2," + ExpectedCsvValues(ReplayEntries({{3, 380}})) + "\n";
+    EXPECT_EQ(awaitLines(2), kHeader + record2);
+    feed("50");  // half a line gives nothing yet
+    feed("0\n");
+    const std::string record3 = "3," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + "\n";
+    EXPECT_EQ(awaitLines(3), kHeader + record2 + record3);
+    close(input[1]);
+    awaitLines(4);
+    close(output[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(got, kHeader + record2 + record3);
 }
 
 // A long batch goes out as it is read, in pieces of bounded size.

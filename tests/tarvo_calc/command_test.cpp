@@ -142,6 +142,10 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
         {"--format", "xml"},
         {"--batch", "-", "--v50", "300"},
         {"--batch", "-", "--chart", "x.svg"},
+        // Each option takes exactly one value: the stray one is not a second entry.
+        {"--v50", "380", "40"},
+        {"--density", "0.9", "0.95", "--v50", "300"},
+        {"--v50=380", "40"},
     };
     for (const auto& args : cases) {
         const Outcome outcome = RunCalc(args);
@@ -152,10 +156,19 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
     }
 }
 
+// A value text that is no UTF-8 is named with its bad bytes escaped.
+TEST(TarvoCalcCommand, MalformedNumberShowsBadBytesEscaped) {
+    const Outcome outcome = RunCalc({"--v50", "3\xB0"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err.rfind("tarvo-calc: --v50: malformed number \"3\\xB0\"", 0), 0u)
+        << outcome.err;
+}
+
 TEST(TarvoCalcCommand, HelpAndVersion) {
     const Outcome help = RunCalc({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--op-viscosity"), std::string::npos);
+    EXPECT_EQ(RunCalc({"-h"}).out, help.out);
     const Outcome version = RunCalc({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tarvo-calc ", 0), 0u);
@@ -262,6 +275,52 @@ TEST(TarvoCalcCommand, JsonNumbersAreValidAndWhole) {
             EXPECT_EQ(std::signbit(record["values"][name].get<double>()), std::signbit(figure))
                 << name;
         }
+    }
+}
+
+// Output that cannot be written gives one message and status 1, whatever was asked; a batch
+// stops reading when it can no longer write, even from a feed that never ends.
+TEST(TarvoCalcCommand, WriteErrorGivesOneMessageAndStatus1) {
+    const std::string calc = TARVO_CALC;
+    const std::string err = testing::TempDir() + "tarvo_full_" + std::to_string(getpid()) + ".err";
+    const std::string csv = testing::TempDir() + "tarvo_full_" + std::to_string(getpid()) + ".csv";
+    std::ofstream(csv) << "v50\n380\n";
+    const std::string cases[] = {
+        calc,
+        calc + " --v50 380 --format json",
+        calc + " --format csv",
+        calc + " --help",
+        calc + " -h",
+        calc + " --version",
+        calc + " --batch " + csv,
+        // The feed never ends: only stopping to read ends the run (timeout gives 124).
+        "(echo v50; yes 380) | timeout 60 " + calc + " --batch - --format json",
+    };
+    for (const std::string& command : cases) {
+        const int raw = std::system((command + " >/dev/full 2>" + err).c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << command;
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << command;
+        EXPECT_EQ(Slurp(err), "tarvo-calc: cannot write the output: No space left on device\n")
+            << command;
+    }
+}
+
+// A directory or a file that is not there gives the system's own words.
+TEST(TarvoCalcCommand, UnreadableBatchGivesTheSystemsMessage) {
+    const std::string folder = testing::TempDir();
+    const std::string missing = folder + "tarvo-no-such-file.csv";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder, "tarvo-calc: " + folder + ": Is a directory\n"},
+        {missing, "tarvo-calc: " + missing + ": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCalc({"--batch", c.path});
+        EXPECT_EQ(outcome.status, 1) << c.path;
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(outcome.out, "");
     }
 }
 

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "sheet/value_text.h"
+#include "tarvo-calc/quoted.h"
 
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 16;
 constexpr std::size_t kFlushSize = 1 << 16;
-constexpr std::size_t kMaxColumns = kLastInputRow;
+// Every input row once, and room for unnamed columns beside them (a spreadsheet writes a
+// comma after the last name when a column right of the table holds anything).
+constexpr std::size_t kMaxColumns = 32;
 
 struct Fields {
     std::array<std::string_view, kMaxColumns + 1> text;
@@ -79,12 +82,19 @@ class Runner {
         std::size_t filled = 0;
         bool skipping = false;  // inside a line too long to keep
         bool atEnd = false;
-        while (!atEnd && !summary_.broken) {
-            const std::size_t got = io_.read(buffer.data() + filled, buffer.size() - filled);
+        while (!atEnd && !Stopped()) {
+            // A feed that has nothing more yet gets every record so far before the wait.
+            if (io_.readWaits && io_.readWaits()) Flush(true);
+            if (Stopped()) break;
+            const std::ptrdiff_t got = io_.read(buffer.data() + filled, buffer.size() - filled);
+            if (got < 0) {
+                summary_.readFailed = true;
+                break;
+            }
             if (got == 0) atEnd = true;
-            filled += got;
+            filled += static_cast<std::size_t>(got);
             std::size_t start = 0;
-            while (!summary_.broken) {
+            while (!Stopped()) {
                 const void* found = std::memchr(buffer.data() + start, '\n', filled - start);
                 if (found == nullptr) break;
                 const std::size_t end = static_cast<const char*>(found) - buffer.data();
@@ -96,11 +106,12 @@ class Runner {
                 }
                 start = end + 1;
             }
-            if (atEnd && start < filled && !skipping && !summary_.broken) {
+            if (atEnd && start < filled && !skipping && !Stopped()) {
                 ++lineNumber_;  // a last line without its line break
                 Line(std::string_view(buffer.data() + start, filled - start));
                 start = filled;
             }
+            if (Stopped()) break;  // the lines left unread stay unread
             std::memmove(buffer.data(), buffer.data() + start, filled - start);
             filled -= start;
             if (filled > kMaxLineLength) {
@@ -116,7 +127,7 @@ class Runner {
             }
             Flush(false);
         }
-        if (!headerSeen_ && !summary_.broken) {
+        if (!headerSeen_ && !Stopped()) {
             Error(std::string(name_) + ": no header line");
             summary_.broken = true;
         }
@@ -125,6 +136,8 @@ class Runner {
     }
 
   private:
+    bool Stopped() const { return summary_.broken || summary_.readFailed || summary_.writeFailed; }
+
     void Line(std::string_view line) {
         if (lineNumber_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (IsBlank(line)) return;
@@ -141,20 +154,26 @@ class Runner {
             Fail("unterminated quote");
             return;
         }
-        if (fields.count != columns_) {
+        // Unnamed columns at the end may be left out of a line.
+        if (fields.count < namedColumns_ || fields.count > columns_) {
             Fail(std::to_string(fields.count > kMaxColumns ? kMaxColumns + 1 : fields.count) +
                  (fields.count > kMaxColumns ? " or more" : "") + " fields where the header has " +
                  std::to_string(columns_));
             return;
         }
-        std::array<Entry, kMaxColumns> entries;
+        std::array<Entry, kLastInputRow> entries;
         std::size_t count = 0;
-        for (std::size_t c = 0; c < columns_; ++c) {
+        for (std::size_t c = 0; c < fields.count; ++c) {
             if (fields.text[c].empty()) continue;  // no entry on this row
+            if (rows_[c] == 0) {
+                Fail("field " + std::to_string(c + 1) + " " + Quoted(fields.text[c]) +
+                     " lies under no column name");
+                return;
+            }
             Real value;
             if (!ReadValueText(fields.text[c], value)) {
-                Fail(std::string(NameOfRow(rows_[c])) + ": malformed number \"" +
-                     std::string(fields.text[c]) + "\"");
+                Fail(std::string(NameOfRow(rows_[c])) + ": malformed number " +
+                     Quoted(fields.text[c]));
                 return;
             }
             entries[count++] = Entry{rows_[c], value};
@@ -183,18 +202,28 @@ class Runner {
             return;
         }
         for (std::size_t c = 0; c < fields.count; ++c) {
+            // A column without a name holds no entries (spreadsheets write such columns).
+            if (fields.text[c].empty()) {
+                rows_[c] = 0;
+                continue;
+            }
             const int row = RowOfInput(fields.text[c]);
             if (row == 0) {
-                Broken("unknown column \"" + std::string(fields.text[c]) + "\"");
+                Broken("unknown column " + Quoted(fields.text[c]));
                 return;
             }
             for (std::size_t d = 0; d < c; ++d) {
                 if (rows_[d] == row) {
-                    Broken("column \"" + std::string(fields.text[c]) + "\" given twice");
+                    Broken("column " + Quoted(fields.text[c]) + " given twice");
                     return;
                 }
             }
             rows_[c] = row;
+            namedColumns_ = c + 1;
+        }
+        if (namedColumns_ == 0) {
+            Broken("no column name in the header");
+            return;
         }
         columns_ = fields.count;
         writer_.Header(out_);
@@ -222,8 +251,10 @@ class Runner {
     }
 
     void Flush(bool always) {
-        if (out_.empty() || (!always && out_.size() < kFlushSize)) return;
-        io_.write(out_);
+        if (out_.empty() || summary_.writeFailed || (!always && out_.size() < kFlushSize)) {
+            return;
+        }
+        if (!io_.write(out_)) summary_.writeFailed = true;
         out_.clear();
     }
 
@@ -236,7 +267,8 @@ class Runner {
     long lineNumber_ = 0;
     bool headerSeen_ = false;
     std::array<int, kMaxColumns> rows_{};
-    std::size_t columns_ = 0;
+    std::size_t columns_ = 0;       // fields in the header
+    std::size_t namedColumns_ = 0;  // up to the last named one: a line holds at least these
 };
 
 }  // namespace

@@ -10,21 +10,28 @@
 #include "tarvo-calc/report.h"
 
 struct BatchIo {
-    // Fills up to `size` bytes, returns how many; 0 at the end of the input.
-    std::function<std::size_t(char* buffer, std::size_t size)> read;
-    // Takes output records, in order.
-    std::function<void(std::string_view records)> write;
+    // Fills up to `size` bytes and returns how many: 0 at the end of the input, a negative
+    // number when the input cannot be read (the batch stops there).
+    std::function<std::ptrdiff_t(char* buffer, std::size_t size)> read;
+    // True when the next read would wait for more input; the records so far go out before
+    // it, so a slow feed streams. Left empty: reads never wait (a file, memory).
+    std::function<bool()> readWaits;
+    // Takes output records, in order; false when they cannot be written (the batch stops).
+    std::function<bool(std::string_view records)> write;
     // Takes one message, "NAME:LINE: text", without the line break.
     std::function<void(std::string_view message)> error;
 };
 
 struct BatchSummary {
-    long oils = 0;        // lines that gave an oil
-    long failed = 0;      // lines that did not
-    bool broken = false;  // no usable header: nothing was read after it
+    long oils = 0;             // lines that gave an oil
+    long failed = 0;           // lines that did not
+    bool broken = false;       // no usable header: nothing was read after it
+    bool readFailed = false;   // the input could not be read to its end
+    bool writeFailed = false;  // the output could not be written: nothing was read after it
 };
 
-// A line longer than this is refused (and skipped) rather than buffered.
+// A line longer than this (in bytes, before its line break) is refused and skipped rather
+// than buffered. The manual page states it.
 inline constexpr std::size_t kMaxLineLength = 4096;
 
 BatchSummary RunBatch(std::string_view inputName, Format format, const BatchIo& io);

@@ -1,4 +1,6 @@
 // tarvo-calc: the sheet's arithmetic on the command line, for scripts, batches and charts.
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -12,6 +14,7 @@
 #include "sheet/value_text.h"
 #include "tarvo-calc/batch.h"
 #include "tarvo-calc/chart.h"
+#include "tarvo-calc/quoted.h"
 #include "tarvo-calc/report.h"
 
 #ifndef TARVO_VERSION
@@ -36,8 +39,28 @@ const char* const kOptionHelp[kLastInputRow + 1] = {
     "viscosity wanted at operation temperature, cSt",
 };
 
-bool WriteAll(std::FILE* file, std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+// Standard output is written with write(2) in whole pieces: a batch hands over large blocks
+// and wants them out before it waits for input, and every failure is seen at once.
+bool WriteOut(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The one message for output that cannot be written, with the system's reason.
+int CannotWrite(int error) {
+    std::fprintf(stderr, "tarvo-calc: cannot write the output: %s\n", std::strerror(error));
+    return kRejected;
+}
+
+int Write(std::string_view text) {
+    return WriteOut(text) ? 0 : CannotWrite(errno);
 }
 
 constexpr const char* kUsageText =
@@ -53,31 +76,46 @@ int Usage(const std::string& message) {
 }
 
 int Batch(const std::string& path, Format format) {
-    std::FILE* input = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (input == nullptr) {
-        std::fprintf(stderr, "tarvo-calc: %s: %s\n", path.c_str(), std::strerror(errno));
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "<stdin>" : path;
+    const int input = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        std::fprintf(stderr, "tarvo-calc: %s: %s\n", name.c_str(), std::strerror(errno));
         return kRejected;
     }
-    const std::string name = path == "-" ? "<stdin>" : path;
-    bool writeFailed = false;
+    int readError = 0;
+    int writeError = 0;
     BatchIo io;
-    io.read = [input](char* buffer, std::size_t size) {
-        return std::fread(buffer, 1, size, input);
+    io.read = [input, &readError](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        while (true) {
+            const ssize_t got = read(input, buffer, size);
+            if (got >= 0) return got;
+            if (errno != EINTR) {
+                readError = errno;  // a directory gives EISDIR here
+                return -1;
+            }
+        }
     };
-    io.write = [&writeFailed](std::string_view records) {
-        if (!WriteAll(stdout, records)) writeFailed = true;
+    io.readWaits = [input] {
+        pollfd ready{input, POLLIN, 0};
+        return poll(&ready, 1, 0) == 0;  // a file is always ready; an idle pipe is not
+    };
+    io.write = [&writeError](std::string_view records) {
+        if (WriteOut(records)) return true;
+        writeError = errno;
+        return false;
     };
     io.error = [](std::string_view message) {
-        std::fflush(stdout);
         std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     };
     const BatchSummary summary = RunBatch(name, format, io);
-    const bool readFailed = std::ferror(input) != 0;
-    if (input != stdin) std::fclose(input);
-    if (readFailed) std::fprintf(stderr, "tarvo-calc: %s: read error\n", name.c_str());
-    if (std::fflush(stdout) != 0) writeFailed = true;
-    if (writeFailed) std::fprintf(stderr, "tarvo-calc: cannot write the output\n");
-    return summary.failed > 0 || summary.broken || readFailed || writeFailed ? kRejected : 0;
+    if (!standardInput) close(input);
+    if (summary.readFailed) {
+        std::fprintf(stderr, "tarvo-calc: %s: %s\n", name.c_str(), std::strerror(readError));
+    }
+    if (summary.writeFailed) CannotWrite(writeError);
+    const bool failed = summary.failed > 0 || summary.broken || summary.readFailed;
+    return failed || summary.writeFailed ? kRejected : 0;
 }
 
 }  // namespace
@@ -97,7 +135,7 @@ int main(int argc, char** argv) {
     const CLI::Validator number(
         [](std::string& text) {
             Real value;
-            return ReadValueText(text, value) ? std::string() : "malformed number \"" + text + "\"";
+            return ReadValueText(text, value) ? std::string() : "malformed number " + Quoted(text);
         },
         "", "number");
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
@@ -105,6 +143,7 @@ int main(int argc, char** argv) {
                                              kOptionHelp[kInputs[i].row])
                                   ->type_name("NUMBER")
                                   ->expected(1)
+                                  ->allow_extra_args(false)  // --v50 380 40: 40 is a stray
                                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                                   ->check(number)
                                   ->group("Entries (each on its sheet row, in the order given)");
@@ -130,10 +169,10 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        return Write(app.help());
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+        return Write(std::string(e.what()) + "\n");
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
     }
@@ -171,13 +210,12 @@ int main(int argc, char** argv) {
     if (*chart) {
         std::FILE* file = std::fopen(chartPath.c_str(), "wb");
         const std::string svg = ChartSvg(oil);
-        const bool written = file != nullptr && WriteAll(file, svg);
+        const bool written =
+            file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
         if (file == nullptr || std::fclose(file) != 0 || !written) {
             std::fprintf(stderr, "tarvo-calc: %s: cannot write the chart\n", chartPath.c_str());
             return kRejected;
         }
     }
-    const std::string report = Report(oil, format);
-    if (!WriteAll(stdout, report) || std::fflush(stdout) != 0) return kRejected;
-    return 0;
+    return Write(Report(oil, format));
 }
