@@ -9,6 +9,7 @@
 #include "sheet/value_text.h"
 #include "sheet_replay.h"
 #include "tarvo-calc/oil.h"
+#include "tarvo-calc/quoted.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
@@ -40,6 +41,25 @@ TEST(ValueText, AgreesWithTheSheetsText) {
     for (Real v : values) {
         ASSERT_EQ(Shown(v), Trimmed(FormatValue(v))) << static_cast<double>(v);
     }
+}
+
+TEST(Quoted, EscapesWhatIsNoUtf8Character) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"300", "\"300\""},
+        {"-20\u00B0C", "\"-20\u00B0C\""},  // UTF-8 stays as it is
+        {"3\xB0", "\"3\\xB0\""},
+        {"\xA0"
+         "5",
+         "\"\\xA0"
+         "5\""},
+        {"0.9\xE2\x82", "\"0.9\\xE2\\x82\""},
+        {"a\tb\x7F", "\"a\\x09b\\x7F\""},
+        {"say \"5\" \\", "\"say \\\"5\\\" \\\\\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Quoted(c.text), c.shown);
 }
 
 // Folding the entries and recalculating once must leave what recalculating after each does.
