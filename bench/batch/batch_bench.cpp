@@ -1,9 +1,9 @@
 // Oils per second through the batch path on one core, and the parts that make up its cost.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,8 +75,17 @@ BENCHMARK(BatchOils)
     ->ArgName("table")
     ->Unit(benchmark::kMillisecond);
 
+// The processor time (user and system) of the children that ended so far.
+double ChildrenSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The program itself on a file of notes, as a user runs it: reading, the checks whether a
-// read would wait, the writes, all of it. Wall-clock time of the whole run.
+// read would wait, the writes, all of it. Timed by the program's own processor time, which a
+// loaded machine does not stretch as it stretches the wall clock.
 void ProgramOnFile(benchmark::State& state) {
     const int lines = 1000000;
     const std::string path = "/tmp/tarvo-bench-notes-" + std::to_string(getpid()) + ".csv";
@@ -84,10 +93,9 @@ void ProgramOnFile(benchmark::State& state) {
     const std::string command = std::string(TARVO_CALC) + " --batch " + path + " --format " +
                                 (state.range(0) == 0 ? "csv" : "json") + " >/dev/null";
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ChildrenSeconds();
         if (std::system(command.c_str()) != 0) state.SkipWithError("the batch failed");
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ChildrenSeconds() - start);
     }
     std::remove(path.c_str());
     state.counters["oils/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * lines,
