@@ -24,6 +24,7 @@ deps:
 	@scripts/install-deps
 
 configure:
+	@test -f $(BUILD_DIR)/CMakeCache.txt || echo "Configuring the build in $(BUILD_DIR)/"
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
