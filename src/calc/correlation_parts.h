@@ -4,12 +4,11 @@
 // Inline, since the recalculation calls them in a row. Private to src/calc.
 #pragma once
 
+#include "calc/correlations.h"
 #include "calc/primitives.h"
 
 namespace correlation_parts {
 
-inline constexpr Real kAbsoluteOffset = 273.0L;  // degC to absolute, deliberately not 273.15
-inline constexpr Real kViscosityOffset = 0.85L;  // cSt added before every logarithm of a viscosity
 // 122 / 35.5 held as a stored decimal, not computed.
 inline constexpr Real kViscosityExponent = 3.436619718309859155L;
 
@@ -21,7 +20,7 @@ Real PowerOfTen(Real y);
 
 // Log10(viscosity + 0.85), the logarithm every viscosity correlation starts from.
 inline Real LogOfViscosity(Real viscosity) {
-    return Log10(viscosity + correlation_parts::kViscosityOffset);
+    return Log10(viscosity + kViscosityOffset);
 }
 
 // e = Power((T1 + 273) / (T2 + 273), b) of ViscosityAtTemperature(T1, T2, ...).
@@ -34,7 +33,7 @@ inline Real WaltherFactor(Real knownTemperature, Real wantedTemperature) {
 // ViscosityAtTemperature(T1, T2, v1) given LogOfViscosity(v1) and WaltherFactor(T1, T2).
 inline Real ViscosityFromLog(Real logKnownViscosity, Real factor) {
     const Real w = logKnownViscosity * factor;
-    return PowerOfTen(w) - correlation_parts::kViscosityOffset;
+    return PowerOfTen(w) - kViscosityOffset;
 }
 
 // TemperatureForViscosity(T1, v1, v2) given LogOfViscosity(v1) and LogOfViscosity(v2).

@@ -5,13 +5,15 @@
 
 #include "console/console.h"
 #include "messages/panels.h"
+#include "messages/words.h"
 #include "screen/keyboard.h"
 #include "screen/screen_image.h"
 #include "sheet/state.h"
 
 namespace {
 
-constexpr std::size_t kMessageLength = 78;  // columns 2 to 79 of the row's line
+// Columns 2 to 79 of the row's line: a blank, the words, blanks up to the end.
+constexpr std::size_t kMessageLength = 78;
 // The keys that can begin a correction: Enter or Esc to edit the old text again, a digit or
 // a point to type a new value. Only the temperature may begin with a minus sign.
 bool ClosesAlert(std::uint8_t key, bool minusAllowed) {
@@ -24,7 +26,8 @@ bool ClosesAlert(std::uint8_t key, bool minusAllowed) {
 // can begin a correction, which stays in the last key; then puts the screen back.
 void ShowAlert(std::string_view words, bool minusAllowed) {
     const ColourScheme& colours = g_sheet.colourScheme;
-    std::string message(words);
+    std::string message = " ";
+    message += words;
     message.resize(kMessageLength, ' ');
 
     SaveScreen(SavedScreen);
@@ -44,27 +47,25 @@ void ShowAlert(std::string_view words, bool minusAllowed) {
 }  // namespace
 
 void AlertTemperatureRange() {
-    const std::string words = std::string(" The temperature has to be between -20") + kDegreeSign +
-                              "C and 500" + kDegreeSign + "C";
-    ShowAlert(words, true);
+    ShowAlert(kTemperatureAlertWords, true);
 }
 
 void AlertViscosityRange5000() {
-    ShowAlert(" The viscosity value has to be between 1 and 5000 cSt", false);
+    ShowAlert(kViscosity5000AlertWords, false);
 }
 
 void AlertViscosityRange500() {
-    ShowAlert(" The viscosity value has to be between 1 and 500 cSt", false);
+    ShowAlert(kViscosity500AlertWords, false);
 }
 
 void AlertDensityRange() {
-    ShowAlert(" The density has to be between 0.700 and 1.300 kg/dm3", false);
+    ShowAlert(kDensityAlertWords, false);
 }
 
 void AlertContaminationTotal() {
-    ShowAlert(" The total percentage of contaminations must not exceed 100%", false);
+    ShowAlert(kContaminationTotalAlertWords, false);
 }
 
 void AlertNegativeContamination() {
-    ShowAlert(" The percentage of contaminations can not be lower than zero.", false);
+    ShowAlert(kNegativeContaminationAlertWords, false);
 }

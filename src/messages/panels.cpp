@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "messages/words.h"
 #include "screen/screen_image.h"
 #include "sheet/state.h"
 
@@ -12,7 +13,7 @@ constexpr std::uint8_t kBlack = 0;
 
 // Clears the area below the sheet (columns 1 to 60 of rows 22 to 25), so a narrower panel
 // leaves nothing of a wider one, and draws a framed box of two text lines there.
-void ShowPanel(int width, std::string_view line1, std::string_view line2, bool clearOnBackground) {
+void ShowPanel(int width, const PanelWords& words, bool clearOnBackground) {
     const ColourScheme& colours = g_sheet.colourScheme;
     SetWindow(1, 22, 60, 25);
     // The edit hint comes while an alert's colours are in force.
@@ -24,9 +25,9 @@ void ShowPanel(int width, std::string_view line1, std::string_view line2, bool c
     SetTextColour(kBlack);
     SetTextBackground(colours.text);
     MoveCursor(3, 23);
-    WriteText(line1);
+    WriteText(words.line1);
     MoveCursor(3, 24);
-    WriteText(line2);
+    WriteText(words.line2);
     SetTextColour(colours.text);
     SetTextBackground(colours.background);
 }
@@ -34,29 +35,25 @@ void ShowPanel(int width, std::string_view line1, std::string_view line2, bool c
 }  // namespace
 
 void ShowEditHint() {
-    ShowPanel(36, "Put in a new value directly or", "press <Enter> and edit the value.", true);
+    ShowPanel(36, kEditHintWords, true);
 }
 
 void ShowStandardValues() {
-    ShowPanel(57, "This is standard values for a common fuel oil.",
-              "Put in the values for your fuel oil and press <ENTER>.", false);
+    ShowPanel(57, kStandardValuesWords, false);
 }
 
 void ShowVerdictBelow830() {
-    ShowPanel(58, "This fuel oil with a CCAI less than 830 is very good,",
-              "it will not cause you any problem with delayed ignition.", false);
+    ShowPanel(58, kBelow830Words, false);
 }
 
 void ShowVerdict830To860() {
-    ShowPanel(52, "This fuel oil with a CCAI between 830 and 860 may",
-              "cause you some problem with delayed ignition.", false);
+    ShowPanel(52, k830To860Words, false);
 }
 
 void ShowVerdictOver860() {
-    ShowPanel(48, "This fuel oil with a CCAI over 860 will cause",
-              "you increasing problem with delayed ignition. ", false);
+    ShowPanel(48, kOver860Words, false);
 }
 
 void ShowEnergyTooLow() {
-    ShowPanel(35, "This fuel oil has not sufficient", "energy to be fired.             ", false);
+    ShowPanel(35, kEnergyTooLowWords, false);
 }

@@ -6,12 +6,6 @@
 
 namespace {
 
-// Column layout of a label (1-based positions): a blank, the name from 2, the remark from
-// 31, the unit from 63, blanks up to 68.
-constexpr std::size_t kNameColumn = 2;
-constexpr std::size_t kRemarkColumn = 31;
-constexpr std::size_t kUnitColumn = 63;
-constexpr std::size_t kLabelWidth = 68;
 constexpr std::size_t kRuleWidth = 78;
 
 void Place(std::string& label, std::size_t column, std::string_view text) {
@@ -20,9 +14,9 @@ void Place(std::string& label, std::size_t column, std::string_view text) {
 
 std::string Label(std::string_view name, std::string_view remark, std::string_view unit) {
     std::string label(kLabelWidth, ' ');
-    Place(label, kNameColumn, name);
-    Place(label, kRemarkColumn, remark);
-    Place(label, kUnitColumn, unit);
+    Place(label, kLabelNameColumn, name);
+    Place(label, kLabelRemarkColumn, remark);
+    Place(label, kLabelUnitColumn, unit);
     return label;
 }
 

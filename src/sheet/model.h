@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,13 @@
 // Texts are code-page-437 bytes.
 constexpr char kDegreeSign = static_cast<char>(248);
 constexpr char kRuleChar = static_cast<char>(196);
+
+// Where the parts of a label stand (1-based positions): a blank, the name from 2, the remark
+// from 31, the unit from 63, blanks up to 68.
+inline constexpr std::size_t kLabelNameColumn = 2;
+inline constexpr std::size_t kLabelRemarkColumn = 31;
+inline constexpr std::size_t kLabelUnitColumn = 63;
+inline constexpr std::size_t kLabelWidth = 68;
 
 struct SheetRow {
     std::string label;      // fixed description, set by LoadLabels

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kWidth = 860;
 constexpr double kHeight = 600;
-constexpr Real kAbsoluteOffset = 273.0L;
-constexpr Real kViscosityOffset = 0.85L;
 constexpr Real kBandLow = 10.0L;  // cSt, the viscosity wanted at the injector
 constexpr Real kBandHigh = 15.0L;
 

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
 
     // Each option keeps its own values; the order across options comes from the parse.
     std::map<const CLI::Option*, int> rowOf;
-    std::vector<std::vector<std::string>> texts(kInputs.size());
+    std::vector<std::vector<std::string>> texts(kLastInputRow + 1);
     std::vector<CLI::Option*> valueOptions;
     const CLI::Validator number(
         [](std::string& text) {
@@ -138,16 +138,16 @@ int main(int argc, char** argv) {
             return ReadValueText(text, value) ? std::string() : "malformed number " + Quoted(text);
         },
         "", "number");
-    for (std::size_t i = 0; i < kInputs.size(); ++i) {
-        CLI::Option* option = app.add_option("--" + std::string(kInputs[i].name), texts[i],
-                                             kOptionHelp[kInputs[i].row])
+    for (int row = 1; row <= kLastInputRow; ++row) {
+        CLI::Option* option = app.add_option("--" + std::string(NameOfRow(row)), texts[row],
+                                             kOptionHelp[row])
                                   ->type_name("NUMBER")
                                   ->expected(1)
                                   ->allow_extra_args(false)  // --v50 380 40: 40 is a stray
                                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                                   ->check(number)
                                   ->group("Entries (each on its sheet row, in the order given)");
-        rowOf[option] = kInputs[i].row;
+        rowOf[option] = row;
         valueOptions.push_back(option);
     }
 

@@ -1,6 +1,7 @@
 #include "tarvo-calc/oil.h"
 
 #include "calc/correlations.h"
+#include "console/cp437.h"
 #include "sheet/model.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr std::string_view kRowNames[kSheetRows + 1] = {
     "air",
 };
 
-// The label's unit sits in columns 63 to 68.
-constexpr std::size_t kUnitColumn = 63;
-constexpr std::size_t kUnitWidth = 6;
-
 const PropertySheet& Labels() {
     static const PropertySheet sheet = [] {
         PropertySheet s;
@@ -35,22 +32,6 @@ const PropertySheet& Labels() {
         return s;
     }();
     return sheet;
-}
-
-// The labels are code-page-437 bytes; only the degree sign and the rule's line leave ASCII.
-std::string Utf8(std::string_view cp437) {
-    std::string text;
-    text.reserve(cp437.size() + 8);
-    for (char c : cp437) {
-        if (c == kDegreeSign) {
-            text += "\u00B0";
-        } else if (c == kRuleChar) {
-            text += "\u2500";
-        } else {
-            text += c;
-        }
-    }
-    return text;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -78,8 +59,8 @@ Panel PanelOf(IgnitionVerdict verdict, Panel shown) {
 }  // namespace
 
 int RowOfInput(std::string_view name) {
-    for (const InputName& input : kInputs) {
-        if (input.name == name) return input.row;
+    for (int row = 1; row <= kLastInputRow; ++row) {
+        if (kRowNames[row] == name) return row;
     }
     return 0;
 }
@@ -89,13 +70,13 @@ std::string_view NameOfRow(int row) {
 }
 
 std::string LabelOfRow(int row) {
-    return Utf8(Labels().rows[row].label);
+    return Cp437ToUtf8(Labels().rows[row].label);
 }
 
 std::string UnitOfRow(int row) {
     const std::string& label = Labels().rows[row].label;
-    if (label.size() < kUnitColumn) return "";
-    return Utf8(TrimBlanks(std::string_view(label).substr(kUnitColumn - 1, kUnitWidth)));
+    if (label.size() < kLabelUnitColumn) return "";
+    return Cp437ToUtf8(TrimBlanks(std::string_view(label).substr(kLabelUnitColumn - 1)));
 }
 
 Oil DefaultOil() {

@@ -11,29 +11,12 @@
 #include "calc/recalculation.h"
 #include "tarvo-calc/texts.h"
 
-// The input rows by the names used for options and CSV columns, in row order.
-struct InputName {
-    std::string_view name;
-    int row;
-};
-inline constexpr std::array<InputName, kLastInputRow> kInputs{{
-    {"density", 1},
-    {"v40", 2},
-    {"v50", 3},
-    {"v80", 4},
-    {"ash", 5},
-    {"water", 6},
-    {"sulphur", 7},
-    {"op-temperature", 8},
-    {"op-viscosity", 9},
-}};
-
-// The input row of a name, 0 when the name is not one of kInputs.
-int RowOfInput(std::string_view name);
-
-// Short names of every shown row (inputs, then results), for CSV headers and JSON; "" for
-// the rule.
+// Short names of every shown row (inputs, then results): the options and CSV columns of the
+// input rows 1 to kLastInputRow, the names in CSV headers and JSON; "" for the rule.
 std::string_view NameOfRow(int row);
+
+// The input row of a name, 0 when the name is not one of the input rows'.
+int RowOfInput(std::string_view name);
 
 // What the sheet shows about a row, in UTF-8: the full label line and the unit alone.
 std::string LabelOfRow(int row);

@@ -1,42 +1,79 @@
 #include "tarvo-calc/texts.h"
 
+#include <array>
+#include <string>
+
+#include "console/cp437.h"
+#include "messages/words.h"
+
 namespace {
 
-// Trailing blanks of the panels' lines are left out: they only fill the box.
-constexpr PanelText kPanels[] = {
-    {"StandardValues", "This is standard values for a common fuel oil.",
-     "Put in the values for your fuel oil and press <ENTER>."},
-    {"Below830", "This fuel oil with a CCAI less than 830 is very good,",
-     "it will not cause you any problem with delayed ignition."},
-    {"From830To860", "This fuel oil with a CCAI between 830 and 860 may",
-     "cause you some problem with delayed ignition."},
-    {"Over860", "This fuel oil with a CCAI over 860 will cause",
-     "you increasing problem with delayed ignition."},
-    {"EnergyTooLow", "This fuel oil has not sufficient", "energy to be fired."},
-};
-
-}  // namespace
-
-const PanelText& TextOf(Panel panel) {
-    return kPanels[static_cast<int>(panel)];
+std::string_view TrimmedEnd(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
-std::string_view MessageOf(RangeAlert alert) {
+// The UTF-8 forms, made once from the sheet's words and kept for the whole run.
+struct Utf8Panel {
+    std::string_view id;
+    std::string line1;
+    std::string line2;
+};
+
+Utf8Panel Converted(std::string_view id, const PanelWords& words) {
+    return {id, Cp437ToUtf8(TrimmedEnd(words.line1)), Cp437ToUtf8(TrimmedEnd(words.line2))};
+}
+
+const std::array<PanelText, 5>& Panels() {
+    // In the order of Panel.
+    static const std::array<Utf8Panel, 5> utf8 = {
+        Converted("StandardValues", kStandardValuesWords), Converted("Below830", kBelow830Words),
+        Converted("From830To860", k830To860Words),         Converted("Over860", kOver860Words),
+        Converted("EnergyTooLow", kEnergyTooLowWords),
+    };
+    static const std::array<PanelText, 5> panels = [] {
+        std::array<PanelText, 5> p;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            p[i] = {utf8[i].id, utf8[i].line1, utf8[i].line2};
+        return p;
+    }();
+    return panels;
+}
+
+std::string_view WordsOf(RangeAlert alert) {
     switch (alert) {
         case RangeAlert::Density:
-            return "The density has to be between 0.700 and 1.300 kg/dm3";
+            return kDensityAlertWords;
         case RangeAlert::Viscosity5000:
-            return "The viscosity value has to be between 1 and 5000 cSt";
+            return kViscosity5000AlertWords;
         case RangeAlert::Viscosity500:
-            return "The viscosity value has to be between 1 and 500 cSt";
+            return kViscosity500AlertWords;
         case RangeAlert::ContaminationTotal:
-            return "The total percentage of contaminations must not exceed 100%";
+            return kContaminationTotalAlertWords;
         case RangeAlert::NegativeContamination:
-            return "The percentage of contaminations can not be lower than zero.";
+            return kNegativeContaminationAlertWords;
         case RangeAlert::Temperature:
-            return "The temperature has to be between -20\u00B0C and 500\u00B0C";
+            return kTemperatureAlertWords;
         case RangeAlert::None:
             break;
     }
     return "";
+}
+
+}  // namespace
+
+const PanelText& TextOf(Panel panel) {
+    return Panels()[static_cast<std::size_t>(panel)];
+}
+
+std::string_view MessageOf(RangeAlert alert) {
+    static const auto messages = [] {
+        std::array<std::string, static_cast<std::size_t>(RangeAlert::Temperature) + 1> m;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            m[i] = Cp437ToUtf8(WordsOf(static_cast<RangeAlert>(i)));
+        }
+        return m;
+    }();
+    const auto index = static_cast<std::size_t>(alert);
+    return index < messages.size() ? std::string_view(messages[index]) : std::string_view();
 }

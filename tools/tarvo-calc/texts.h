@@ -1,6 +1,5 @@
-// The words of the bottom panels and the range alerts, in UTF-8, as the sheet shows them.
-// The interactive program keeps its own copies in its messages; tarvo-calc has no terminal
-// and does not link them.
+// The words of the bottom panels and the range alerts in UTF-8, as the sheet shows them:
+// derived from the sheet's own words (messages/words.h, code page 437), never copied.
 #pragma once
 
 #include <string_view>
@@ -12,8 +11,8 @@
 enum class Panel { StandardValues, Below830, From830To860, Over860, EnergyTooLow };
 
 struct PanelText {
-    std::string_view id;  // stable name for scripts (CSV and JSON)
-    std::string_view line1;
+    std::string_view id;     // stable name for scripts (CSV and JSON)
+    std::string_view line1;  // without the blanks that only fill the box
     std::string_view line2;
 };
 
