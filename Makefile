@@ -16,7 +16,7 @@ SHELL := /bin/bash
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_SANITIZE=$(SANITIZE)
 
-.PHONY: all deps configure build test run bench install package picture format format-check clean
+.PHONY: all deps configure build test run bench install package picture format format-check clean web
 
 all: build
 
@@ -41,6 +41,13 @@ run: deps
 	@cmake --build $(BUILD_DIR) --target tarvo -j $(JOBS) \
 	    | sed -u -e '/Re-checking globbed directories/d' -e '/^ninja: no work to do/d'
 	@$(BUILD_DIR)/tarvo
+
+# The browser build: build-web/tarvo.html, one file with the program, its page and its font.
+# Debian's Emscripten finds its own JavaScript modules through NODE_PATH.
+WEB_DIR ?= build-web
+web: deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_DIR) -G Ninja >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
 
 bench: deps
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release BUILD_DIR=build-bench
@@ -68,7 +75,7 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	@rm -rf build build-sanitize build-bench build-package build-fuzz
+	@rm -rf build build-sanitize build-bench build-package build-fuzz build-web
 
 # --- fuzzing and soak (paste into the Makefile; uses its `deps` and JOBS) ------------------
 # make fuzz: every fuzz target for FUZZ_SECONDS each, clang + libFuzzer + ASan/UBSan, in

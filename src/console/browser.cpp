@@ -1,0 +1,147 @@
+// The console in a web page. The program runs in WebAssembly and is suspended (ASYNCIFY)
+// whenever it waits: for a key, or in a pause. The page calls the functions exported below
+// to hand keys in and to paint the frame.
+#include "console/browser.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/cp437_font.h"
+#include "console/key_decoder.h"
+#include "console/utf8.h"
+#include "console/vga_frame.h"
+
+namespace {
+
+// The page's side (web/page.js, as Module.page).
+EM_JS(int, PageWantsMonochrome, (), { return Module.page.monochrome ? 1 : 0; });
+EM_ASYNC_JS(void, WaitForKeyOnPage, (), { await Module.page.waitForKey(); });
+EM_ASYNC_JS(void, PauseOnPage, (int milliseconds), { await Module.page.pause(milliseconds); });
+// Shows that the program has ended; the promise never settles, so the program stays
+// suspended for good and the page offers a fresh start.
+EM_ASYNC_JS(void, EndOnPage, (int status), { await Module.page.end(status); });
+
+// Key input as the bytes a terminal would send for it (UTF-8 text, control codes, escape
+// sequences): the page writes them here and the terminal's decoder turns them into PC keys.
+constexpr int kKeyBufferSize = 64;
+char g_keyBuffer[kKeyBufferSize];
+
+VgaFrame g_frame;
+PaintedCells g_painted;
+std::string g_screenText;
+
+bool MonochromeAdapter() {
+    return (EquipmentWord() & 0x30) == 0x30;
+}
+
+void BrowserPause(int milliseconds) {
+    PauseOnPage(milliseconds);
+}
+
+// The first empty check of a streak returns at once (a poll between two pieces of work);
+// from the second on the program is idle and sleeps until the page has a key.
+void BrowserFetchKeys(int idleStreak, bool mustWait) {
+    if (idleStreak >= 2 || mustWait) WaitForKeyOnPage();
+}
+
+[[noreturn]] void BrowserEnd(int status) {
+    for (;;) EndOnPage(status);
+}
+
+}  // namespace
+
+int RunInBrowser(int (*program)()) {
+    const bool monochrome = PageWantsMonochrome() != 0;
+    ResetConsole(monochrome ? 0x0030 : 0x0020, monochrome ? 12 : 6, monochrome ? 13 : 7);
+    InstallConsoleBackend({BrowserPause, BrowserFetchKeys, BrowserEnd});
+    BrowserEnd(program());
+}
+
+// --- what the page calls --------------------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* tarvo_key_buffer() {
+    return g_keyBuffer;
+}
+
+// Decodes the first `length` bytes of the key buffer into keys for the program.
+EMSCRIPTEN_KEEPALIVE void tarvo_take_keys(int length) {
+    const bool fits = length > 0 && length <= kKeyBufferSize;
+    std::string_view bytes(g_keyBuffer, fits ? static_cast<std::size_t>(length) : 0);
+    while (!bytes.empty()) {
+        const DecodeStep step = DecodeKey(bytes, true);
+        bytes.remove_prefix(step.consumed == 0 ? bytes.size() : step.consumed);
+        if (!step.hasKey) continue;
+        switch (step.key.kind) {
+            case DecodedKey::Kind::Character:
+                QueueKey(step.key.code, step.key.modifiers);
+                break;
+            case DecodedKey::Kind::Extended:
+                QueueExtendedKey(step.key.code, step.key.modifiers);
+                break;
+            case DecodedKey::Kind::CtrlBreak:
+                QueueCtrlBreak();
+                break;
+        }
+    }
+}
+
+// Paints the cells changed since the last call into the frame; returns the painted cells as
+// left, top, right, bottom (0-based, inclusive; right < left when none) and whether any
+// character changed.
+EMSCRIPTEN_KEEPALIVE const PaintedCells* tarvo_paint() {
+    g_painted = PaintChangedCells(g_frame, TextMemory(), kCp437Font);
+    return &g_painted;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvo_frame_pixels() {
+    return g_frame.pixels.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvo_text_memory() {
+    return TextMemory();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvo_font() {
+    return kCp437Font[0].data();
+}
+
+// The cursor: column and row (1-based), the scan lines the BIOS was given, and as drawn:
+// visible, first and last pixel row, and its colour (the foreground of its cell).
+EMSCRIPTEN_KEEPALIVE const int* tarvo_cursor() {
+    static int cursor[10];
+    const ConsoleState& state = CurrentConsoleState();
+    const CursorRows rows =
+        VgaCursorRows(state.cursorStartLine, state.cursorEndLine, MonochromeAdapter());
+    const std::uint8_t attribute =
+        TextMemory()[((state.cursorY - 1) * kScreenColumns + state.cursorX - 1) * 2 + 1];
+    const Rgb& colour = kVgaPalette[attribute & 0x0F];
+    const int values[10] = {state.cursorX,       state.cursorY, state.cursorStartLine,
+                            state.cursorEndLine, rows.visible,  rows.first,
+                            rows.last,           colour.red,    colour.green,
+                            colour.blue};
+    for (int i = 0; i < 10; ++i) cursor[i] = values[i];
+    return cursor;
+}
+
+// The screen as 25 lines of UTF-8 text, joined by line breaks.
+EMSCRIPTEN_KEEPALIVE const char* tarvo_screen_text() {
+    g_screenText.clear();
+    const std::uint8_t* memory = TextMemory();
+    for (int row = 0; row < kScreenRows; ++row) {
+        if (row > 0) g_screenText += '\n';
+        for (int column = 0; column < kScreenColumns; ++column) {
+            AppendUtf8(g_screenText, Cp437ToUnicode(memory[(row * kScreenColumns + column) * 2]));
+        }
+    }
+    return g_screenText.c_str();
+}
+
+}  // extern "C"
