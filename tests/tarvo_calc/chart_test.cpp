@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sheet_replay.h"
 
@@ -113,6 +115,169 @@ TEST(TarvoCalcChart, PointsLieWhereTheArithmeticPutsThem) {
     for (const char* words : {"Temperature (\u00B0C)", "Kinematic viscosity (cSt)",
                               "injection band 10\u201315 cSt", "operation 136.539 \u00B0C"}) {
         EXPECT_NE(texts.find(words), std::string::npos) << words;
+    }
+}
+
+// What the chart draws, read back from the document.
+struct Drawing {
+    struct Text {
+        std::string words;
+        TextBox box;
+    };
+    std::vector<Text> texts;
+    std::vector<std::map<std::string, std::string>> lines;  // every <line>
+    std::map<std::string, std::map<std::string, std::string>> byId;
+};
+
+std::string Attribute(xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return "";
+    std::string text = reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return text;
+}
+
+void Read(xmlNode* node, Drawing& drawing) {
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        const std::string name = reinterpret_cast<const char*>(node->name);
+        std::map<std::string, std::string> attributes;
+        for (xmlAttr* a = node->properties; a != nullptr; a = a->next) {
+            attributes[reinterpret_cast<const char*>(a->name)] =
+                Attribute(node, reinterpret_cast<const char*>(a->name));
+        }
+        if (attributes.count("id")) drawing.byId[attributes["id"]] = attributes;
+        if (name == "line") drawing.lines.push_back(attributes);
+        if (name == "text") {
+            xmlChar* content = xmlNodeGetContent(node);
+            Drawing::Text text{reinterpret_cast<const char*>(content), {}};
+            xmlFree(content);
+            const std::string anchorName = attributes["text-anchor"];
+            const TextAnchor anchor = anchorName == "middle" ? TextAnchor::Middle
+                                      : anchorName == "end"  ? TextAnchor::End
+                                                             : TextAnchor::Start;
+            const double size =
+                attributes.count("font-size") ? std::stod(attributes["font-size"]) : 12;
+            const double x = std::stod(attributes["x"]), y = std::stod(attributes["y"]);
+            text.box = BoxOfText(text.words, x, y, anchor, size);
+            if (attributes.count("transform")) {
+                // rotate(-90 x y): the box turns a quarter about the text's own point.
+                EXPECT_EQ(attributes["transform"].rfind("rotate(-90 ", 0), 0u);
+                const TextBox b = text.box;
+                text.box = {x + (b.top - y), y - (b.right - x), x + (b.bottom - y),
+                            y - (b.left - x)};
+            }
+            drawing.texts.push_back(text);
+        }
+        Read(node->children, drawing);
+    }
+}
+
+bool Overlap(const TextBox& a, const TextBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The part of a segment inside a box (Liang-Barsky); false when none is.
+bool Clip(double& x1, double& y1, double& x2, double& y2, const TextBox& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x1 - box.left, box.right - x1, y1 - box.top, box.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        if (p[i] > 0) t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    return true;
+}
+
+// On a table of oils, ordinary and extreme, and with the operation point on or beside the
+// points at 40, 50 and 80 degC: no two texts overlap, none crosses the oil's line (as far as
+// it shows) or a point, every point lies in the plot, and no grid line lies on the frame.
+TEST(TarvoCalcChart, LabelsKeepClearOfEachOtherTheLineAndThePoints) {
+    const std::vector<std::pair<int, Real>> oils[] = {
+        {},
+        {{1, 0.991L}, {3, 380}, {9, 13}},
+        {{1, 0.93L}, {3, 15}, {9, 15}},  // the operation point on the point at 50 degC
+        {{3, 30}, {8, 40}},              // ... at 40 degC
+        {{3, 100}, {8, 80}},             // ... at 80 degC
+        {{3, 10}, {9, 10}},
+        {{3, 5000}, {8, -20}},  // the thickest: 3.7e8 cSt at the operation point
+        {{2, 5000}, {8, -20}},
+        {{4, 500}, {8, -20}},
+        {{3, 1}, {8, 500}},  // the thinnest: 0.18 cSt
+        {{4, 1}, {8, 500}},
+        {{3, 1}, {9, 5000}},  // far below freezing
+        {{2, 1}, {9, 5000}},
+        {{3, 5000}, {9, 1}},
+        {{1, 1.3L}, {4, 500}, {9, 1}},
+        {{1, 0.7L}, {2, 1}, {8, -20}},
+    };
+    for (const auto& entries : oils) {
+        SCOPED_TRACE(
+            testing::PrintToString(entries.size()) + " entries, first row " +
+            (entries.empty() ? "none" : std::to_string(entries[0].first)) + ", then " +
+            (entries.size() > 1 ? std::to_string(static_cast<double>(entries[1].second)) : ""));
+        Oil oil = DefaultOil();
+        for (const auto& [row, value] : entries)
+            ASSERT_EQ(Enter(oil, row, value), RangeAlert::None);
+        const std::string svg = ChartSvg(oil);
+        xmlDoc* doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "chart.svg", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        ASSERT_NE(doc, nullptr) << "not well-formed";
+        Drawing drawing;
+        Read(xmlDocGetRootElement(doc), drawing);
+        xmlFreeDoc(doc);
+
+        const ChartScale s = ScaleFor(oil);
+        const TextBox plot{s.left, s.top, s.right, s.bottom};
+        const auto& line = drawing.byId.at("oil-line");
+        double x1 = std::stod(line.at("x1")), y1 = std::stod(line.at("y1"));
+        double x2 = std::stod(line.at("x2")), y2 = std::stod(line.at("y2"));
+        const bool lineShows = Clip(x1, y1, x2, y2, plot);
+        EXPECT_TRUE(lineShows);
+        ASSERT_GE(drawing.texts.size(), 10u);
+        for (std::size_t i = 0; i < drawing.texts.size(); ++i) {
+            const Drawing::Text& a = drawing.texts[i];
+            for (std::size_t j = i + 1; j < drawing.texts.size(); ++j) {
+                EXPECT_FALSE(Overlap(a.box, drawing.texts[j].box))
+                    << '"' << a.words << "\" and \"" << drawing.texts[j].words << '"';
+            }
+            double cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
+            EXPECT_FALSE(lineShows && Clip(cx1, cy1, cx2, cy2, a.box))
+                << '"' << a.words << "\" crosses the line";
+            for (const char* id : {"point-40", "point-50", "point-80", "point-operation"}) {
+                const auto& c = drawing.byId.at(id);
+                const double cx = std::stod(c.at("cx")), cy = std::stod(c.at("cy"));
+                const double r = std::stod(c.at("r"));
+                const double nx = std::clamp(cx, a.box.left, a.box.right);
+                const double ny = std::clamp(cy, a.box.top, a.box.bottom);
+                EXPECT_GT(std::hypot(nx - cx, ny - cy), r) << '"' << a.words << "\" covers " << id;
+            }
+        }
+        for (const char* id : {"point-40", "point-50", "point-80", "point-operation"}) {
+            const auto& c = drawing.byId.at(id);
+            EXPECT_GT(std::stod(c.at("cy")), s.top) << id;
+            EXPECT_LT(std::stod(c.at("cy")), s.bottom) << id;
+            EXPECT_GT(std::stod(c.at("cx")), s.left) << id;
+            EXPECT_LT(std::stod(c.at("cx")), s.right) << id;
+        }
+        for (const auto& grid : drawing.lines) {
+            if (grid.count("id") || grid.at("y1") != grid.at("y2")) continue;
+            const double y = std::stod(grid.at("y1"));
+            EXPECT_GE(std::fabs(y - s.bottom), 4) << "a grid line on the bottom axis";
+            EXPECT_GE(std::fabs(y - s.top), 4) << "a grid line on the top edge";
+        }
     }
 }
 

@@ -1,19 +1,56 @@
 #include "tarvo-calc/chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <initializer_list>
+#include <vector>
 
 #include "calc/correlations.h"
+#include "console/utf8.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
 
 constexpr double kWidth = 860;
 constexpr double kHeight = 600;
+constexpr double kFontSize = 12;
 constexpr Real kBandLow = 10.0L;  // cSt, the viscosity wanted at the injector
 constexpr Real kBandHigh = 15.0L;
+constexpr double kEdgeRoom = 14;       // between the outermost viscosity grid line and the frame
+constexpr double kLabelClearance = 3;  // kept free around every label
+constexpr double kTickLabelGap = 6;    // between neighbouring tick labels
+constexpr double kMinorGridSpacing = 7;
+
+// The thinnest viscosity the chart shows: log log (v + 0.85) runs off to minus infinity
+// at 0.15 cSt.
+constexpr Real kThinnestShown = 0.16L;
+
+// Candidate grid lines, the most telling first: powers of ten, then 2 and 5 of each decade,
+// then 3, then the rest. A candidate is drawn with its label when it keeps its distance on
+// the page from every label already chosen.
+constexpr Real kViscosityTicks[] = {
+    0.2L, 0.3L, 0.5L, 0.7L, 1,    1.5L, 2,    3,    4,    5,    6,    8,    10,
+    15,   20,   30,   40,   50,   75,   100,  150,  200,  300,  400,  500,  750,
+    1000, 1500, 2000, 3000, 5000, 7500, 1e4L, 2e4L, 3e4L, 5e4L, 1e5L, 2e5L, 5e5L,
+    1e6L, 2e6L, 5e6L, 1e7L, 2e7L, 5e7L, 1e8L, 2e8L, 5e8L, 1e9L, 2e9L, 5e9L, 1e10L};
+constexpr int kRanks = 4;
+
+int RankOfViscosity(Real v) {
+    const Real mantissa = v / std::pow(10.0L, std::floor(std::log10(v) + 1e-9L));
+    const auto m = static_cast<int>(std::lround(static_cast<double>(mantissa * 10)));
+    if (m == 10) return 0;
+    if (m == 20 || m == 50) return 1;
+    if (m == 30) return 2;
+    return 3;
+}
+
+int RankOfTemperature(int t) {
+    if (t % 100 == 0) return 0;
+    if (t % 50 == 0) return 1;
+    if (t % 20 == 0) return 2;
+    return 3;
+}
 
 Real TemperatureScale(Real temperature) {
     return std::log10(temperature + kAbsoluteOffset);
@@ -21,6 +58,10 @@ Real TemperatureScale(Real temperature) {
 
 Real ViscosityScale(Real viscosity) {
     return std::log10(std::log10(viscosity + kViscosityOffset));
+}
+
+Real ViscosityOfScale(Real scale) {
+    return std::pow(10.0L, std::pow(10.0L, scale)) - kViscosityOffset;
 }
 
 void Append(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -38,13 +79,215 @@ std::string Shown(Real value) {
     return std::string(text, ValueText(value, text));
 }
 
-// Viscosities drawn as grid lines, thinned out where they crowd.
-constexpr Real kViscosityTicks[] = {
-    1,   1.5, 2,   3,    4,    5,    6,    8,     10,  15,  20,  30,  40,  50,  75,  100, 150, 200,
-    300, 500, 750, 1000, 2000, 3000, 5000, 10000, 2e4, 5e4, 1e5, 2e5, 5e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+// A tick's words: plain up to 50000, then mantissa and power of ten (2e5, 1e10).
+std::string TickText(Real v) {
+    char text[32];
+    if (v < 1e5L) {
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    } else {
+        const int power = static_cast<int>(std::floor(std::log10(v) + 1e-9L));
+        const long mantissa = std::lround(static_cast<double>(v / std::pow(10.0L, power)));
+        std::snprintf(text, sizeof text, "%lde%d", mantissa, power);
+    }
+    return text;
+}
+
+// Widths in em, at least those of the widest common sans-serif font for each kind of
+// character.
+double CharacterWidth(char32_t c) {
+    if (c >= '0' && c <= '9') return 0.64;
+    switch (c) {
+        case ' ':
+            return 0.32;
+        case '.':
+        case ',':
+        case ':':
+            return 0.36;
+        case '-':
+            return 0.38;
+        case 0x00B0:  // degree sign
+        case 0x2013:  // en dash
+            return 0.5;
+        case 'm':
+        case 'w':
+        case 'M':
+        case 'W':
+            return 0.98;
+        case 'i':
+        case 'j':
+        case 'l':
+        case 'f':
+        case 't':
+        case 'r':
+            return 0.42;
+        default:
+            break;
+    }
+    if (c >= 'A' && c <= 'Z') return 0.78;
+    return c >= 'a' && c <= 'z' ? 0.64 : 0.72;
+}
+
+double TextWidth(std::string_view utf8, double fontSize) {
+    double em = 0;
+    while (!utf8.empty()) {
+        const std::size_t length = std::max<std::size_t>(Utf8CharacterLength(utf8), 1);
+        char32_t c = static_cast<unsigned char>(utf8[0]);
+        if (length > 1) {
+            c &= 0xFF >> (length + 1);
+            for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (utf8[i] & 0x3F);
+        }
+        em += CharacterWidth(c);
+        utf8.remove_prefix(length);
+    }
+    return em * fontSize;
+}
+
+// Above the baseline for capitals and accents, below it for descenders.
+constexpr double kAscent = 0.93;
+constexpr double kDescent = 0.24;
+
+// --- Keeping the labels apart -------------------------------------------------------------
+
+struct Segment {
+    double x1, y1, x2, y2;
 };
 
+struct Circle {
+    double x, y, r;
+};
+
+bool Overlap(const TextBox& a, const TextBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TextBox Grown(const TextBox& box, double by) {
+    return {box.left - by, box.top - by, box.right + by, box.bottom + by};
+}
+
+// True when the segment passes through the box (Liang-Barsky clipping).
+bool Crosses(const Segment& s, const TextBox& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {s.x1 - box.left, box.right - s.x1, s.y1 - box.top, box.bottom - s.y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+bool Touches(const Circle& c, const TextBox& box) {
+    const double x = std::clamp(c.x, box.left, box.right);
+    const double y = std::clamp(c.y, box.top, box.bottom);
+    return (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r;
+}
+
+// What a label must keep clear of: the oil's line, the points and the labels placed so far
+// always; the guides and the band's edges too where there is room.
+struct Obstacles {
+    std::vector<Segment> lines;
+    std::vector<Circle> points;
+    std::vector<TextBox> labels;
+    std::vector<Segment> guides;
+
+    bool Free(const TextBox& box, bool withGuides) const {
+        const TextBox around = Grown(box, kLabelClearance);
+        for (const TextBox& label : labels) {
+            if (Overlap(around, label)) return false;
+        }
+        for (const Segment& line : lines) {
+            if (Crosses(line, around)) return false;
+        }
+        for (const Circle& point : points) {
+            if (Touches(point, around)) return false;
+        }
+        if (withGuides) {
+            for (const Segment& guide : guides) {
+                if (Crosses(guide, box)) return false;
+            }
+        }
+        return true;
+    }
+};
+
+TextBox BoxAt(double left, double top, double width, double height) {
+    return {left, top, left + width, top + height};
+}
+
+// A place for a label of the given size near the anchor: first the usual spots beside it,
+// nearest first, then anywhere in the area, nearest first. Clear of the guides if possible.
+TextBox PlaceLabel(double width, double height, double x, double y, double clearance,
+                   const std::vector<TextBox>& preferred, const TextBox& area,
+                   const Obstacles& obstacles) {
+    std::vector<TextBox> candidates = preferred;
+    for (double d = clearance; d <= clearance + 100; d += 10) {
+        const TextBox beside[] = {
+            BoxAt(x + d, y - 2 - height, width, height),          // right, above
+            BoxAt(x + d, y + 2, width, height),                   // right, below
+            BoxAt(x - d - width, y - 2 - height, width, height),  // left, above
+            BoxAt(x - d - width, y + 2, width, height),           // left, below
+            BoxAt(x + d, y - height / 2, width, height),          // right
+            BoxAt(x - d - width, y - height / 2, width, height),  // left
+            BoxAt(x - width / 2, y - d - height, width, height),  // above
+            BoxAt(x - width / 2, y + d, width, height),           // below
+        };
+        candidates.insert(candidates.end(), std::begin(beside), std::end(beside));
+    }
+    auto inside = [&](const TextBox& b) {
+        return b.left >= area.left && b.right <= area.right && b.top >= area.top &&
+               b.bottom <= area.bottom;
+    };
+    for (bool withGuides : {true, false}) {
+        for (const TextBox& b : candidates) {
+            if (inside(b) && obstacles.Free(b, withGuides)) return b;
+        }
+    }
+    // Crowded: the free place nearest to the anchor, on a grid over the whole area.
+    std::vector<std::pair<double, TextBox>> grid;
+    for (double top = area.top; top + height <= area.bottom; top += 4) {
+        for (double left = area.left; left + width <= area.right; left += 4) {
+            const double dx = left + width / 2 - x, dy = top + height / 2 - y;
+            grid.emplace_back(dx * dx + dy * dy, BoxAt(left, top, width, height));
+        }
+    }
+    std::sort(grid.begin(), grid.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (bool withGuides : {true, false}) {
+        for (const auto& [distance, b] : grid) {
+            if (obstacles.Free(b, withGuides)) return b;
+        }
+    }
+    return candidates.front();  // nowhere free at all: no oil comes near this
+}
+
+// Writes a label whose box was placed: the text starts at the box's left, on the baseline
+// that the box leaves room for.
+void AppendLabel(std::string& out, const TextBox& box, const char* fill, const std::string& text) {
+    Append(out, "<text x=\"%.3f\" y=\"%.3f\"%s%s%s>%s</text>\n", box.left,
+           box.bottom - kDescent * kFontSize, fill != nullptr ? " fill=\"" : "",
+           fill != nullptr ? fill : "", fill != nullptr ? "\"" : "", text.c_str());
+}
+
 }  // namespace
+
+TextBox BoxOfText(std::string_view utf8, double x, double baseline, TextAnchor anchor,
+                  double fontSize) {
+    const double width = TextWidth(utf8, fontSize);
+    const double left = anchor == TextAnchor::Start    ? x
+                        : anchor == TextAnchor::Middle ? x - width / 2
+                                                       : x - width;
+    return {left, baseline - kAscent * fontSize, left + width, baseline + kDescent * fontSize};
+}
 
 double ChartScale::X(Real temperature) const {
     const Real f = (TemperatureScale(temperature) - TemperatureScale(lowTemperature)) /
@@ -75,23 +318,32 @@ ChartScale ScaleFor(const Oil& oil) {
         s.highTemperature = std::fmin(std::ceil((operation + 20) / 50) * 50, 2000.0L);
     }
 
+    // Every point and the band inside; the line's ends too, as far as the scale reaches.
     const Real v50 = oil.values[3];
+    Real low = std::fmin(std::fmin(oil.values[4], oil.values[9]), kBandLow);
+    Real high = std::fmax(std::fmax(oil.values[2], oil.values[9]), kBandHigh);
     const Real thinnest = ViscosityAtTemperature(50, s.highTemperature, v50);
     const Real thickest = ViscosityAtTemperature(50, s.lowTemperature, v50);
-    Real low = std::fmin(std::fmin(thinnest, kBandLow), std::fmin(oil.values[9], oil.values[4]));
-    Real high = std::fmax(std::fmax(thickest, oil.values[2]), oil.values[9]);
-    s.lowViscosity = 1;
-    for (Real v : {2.0L, 3.0L, 5.0L, 8.0L}) {
-        if (v <= low) s.lowViscosity = v;
+    if (thinnest > kThinnestShown) low = std::fmin(low, thinnest);
+    if (std::isfinite(thickest)) high = std::fmax(high, thickest);
+    Real lowTick = kThinnestShown;
+    for (Real v : {0.2L, 0.3L, 0.5L, 0.7L, 1.0L, 2.0L, 3.0L, 5.0L, 8.0L}) {
+        if (v <= low) lowTick = v;
     }
-    s.highViscosity = 1e10L;
+    Real highTick = 1e10L;
     for (Real v : {100.0L, 200.0L, 500.0L, 1e3L, 2e3L, 5e3L, 1e4L, 2e4L, 5e4L, 1e5L, 1e6L, 1e7L,
                    1e8L, 1e9L}) {
         if (v >= high) {
-            s.highViscosity = v;
+            highTick = v;
             break;
         }
     }
+    // The outermost grid lines keep their distance from the frame, so none lies on an axis.
+    const Real lowScale = ViscosityScale(lowTick), highScale = ViscosityScale(highTick);
+    const Real room = (highScale - lowScale) * kEdgeRoom / (s.bottom - s.top - 2 * kEdgeRoom);
+    s.lowViscosity = ViscosityOfScale(lowScale - room);
+    s.highViscosity = ViscosityOfScale(highScale + room);
+    if (!(s.lowViscosity > 0.15L)) s.lowViscosity = lowTick;  // the scale's own end
     return s;
 }
 
@@ -102,8 +354,8 @@ std::string ChartSvg(const Oil& oil) {
     Append(out,
            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" "
-           "viewBox=\"0 0 %g %g\" font-family=\"sans-serif\" font-size=\"12\">\n",
-           kWidth, kHeight, kWidth, kHeight);
+           "viewBox=\"0 0 %g %g\" font-family=\"sans-serif\" font-size=\"%g\">\n",
+           kWidth, kHeight, kWidth, kHeight, kFontSize);
     out += "<title>Viscosity\u2013temperature line of the fuel oil</title>\n";
     Append(out,
            "<defs><clipPath id=\"plot\"><rect x=\"%.3f\" y=\"%.3f\" width=\"%.3f\" "
@@ -112,43 +364,78 @@ std::string ChartSvg(const Oil& oil) {
     Append(out, "<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n", kWidth, kHeight);
 
     // The injection band first, so the grid and the line lie over it.
+    const double bandTop = s.Y(kBandHigh), bandBottom = s.Y(kBandLow);
     Append(out,
            "<rect id=\"injection-band\" x=\"%.3f\" y=\"%.3f\" width=\"%.3f\" height=\"%.3f\" "
            "fill=\"#cfe8ff\"/>\n",
-           s.left, s.Y(kBandHigh), s.right - s.left, s.Y(kBandLow) - s.Y(kBandHigh));
-    Append(out,
-           "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"end\" fill=\"#1f5f99\">injection "
-           "band 10\u201315 cSt</text>\n",
-           s.right - 6, s.Y(kBandLow) - 4);
+           s.left, bandTop, s.right - s.left, bandBottom - bandTop);
 
-    // Grid and tick labels.
-    out += "<g stroke=\"#d0d0d0\" stroke-width=\"1\">\n";
+    // Grid and tick labels, the labelled ticks chosen by their room on the page.
+    std::string grid = "<g stroke=\"#d0d0d0\" stroke-width=\"1\">\n";
+    std::string minor = "<g stroke=\"#ececec\" stroke-width=\"1\">\n";
     std::string labels;
-    double lastLabel = 1e9;
+    const double lineHeight = (kAscent + kDescent) * kFontSize;
+    std::vector<double> labelled;
+    for (int rank = 0; rank < kRanks; ++rank) {
+        for (Real v : kViscosityTicks) {
+            if (RankOfViscosity(v) != rank || v < s.lowViscosity || v > s.highViscosity) continue;
+            const double y = s.Y(v);
+            if (y > s.bottom - kEdgeRoom / 2 || y < s.top + kEdgeRoom / 2) continue;
+            const bool crowded = std::any_of(labelled.begin(), labelled.end(), [&](double other) {
+                return std::fabs(other - y) < lineHeight + kTickLabelGap;
+            });
+            if (!crowded) labelled.push_back(y);
+        }
+    }
     for (Real v : kViscosityTicks) {
         if (v < s.lowViscosity || v > s.highViscosity) continue;
         const double y = s.Y(v);
-        Append(out, "<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"/>\n", s.left, y, s.right,
-               y);
-        if (lastLabel - y >= 14) {
-            Append(labels, "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"end\">%g</text>\n",
-                   s.left - 6, y + 4, static_cast<double>(v));
-            lastLabel = y;
+        if (y > s.bottom - kEdgeRoom / 2 || y < s.top + kEdgeRoom / 2) continue;
+        if (std::find(labelled.begin(), labelled.end(), y) != labelled.end()) {
+            Append(grid, "<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"/>\n", s.left, y,
+                   s.right, y);
+            Append(labels, "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"end\">%s</text>\n",
+                   s.left - 6, y + 4, TickText(v).c_str());
+        } else if (std::none_of(labelled.begin(), labelled.end(), [&](double other) {
+                       return std::fabs(other - y) < kMinorGridSpacing;
+                   })) {
+            Append(minor, "<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"/>\n", s.left, y,
+                   s.right, y);
         }
     }
-    double lastX = -1e9;
-    for (Real t = -200; t <= s.highTemperature; t += (t < 100 ? 10 : t < 200 ? 20 : 50)) {
-        if (t < s.lowTemperature) continue;
+    const int firstTemperature = static_cast<int>(std::ceil(s.lowTemperature / 10)) * 10;
+    const int lastTemperature = static_cast<int>(std::floor(s.highTemperature / 10)) * 10;
+    std::vector<TextBox> temperatureLabels;
+    std::vector<int> chosen;
+    for (int rank = 0; rank < kRanks; ++rank) {
+        for (int t = firstTemperature; t <= lastTemperature; t += 10) {
+            if (RankOfTemperature(t) != rank) continue;
+            const TextBox box =
+                BoxOfText(std::to_string(t), s.X(t), s.bottom + 18, TextAnchor::Middle, kFontSize);
+            const bool crowded = std::any_of(
+                temperatureLabels.begin(), temperatureLabels.end(),
+                [&](const TextBox& other) { return Overlap(Grown(box, kTickLabelGap), other); });
+            if (crowded) continue;
+            temperatureLabels.push_back(box);
+            chosen.push_back(t);
+        }
+    }
+    std::sort(chosen.begin(), chosen.end());
+    for (int t = firstTemperature; t <= lastTemperature; t += 10) {
         const double x = s.X(t);
-        Append(out, "<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"/>\n", x, s.top, x,
-               s.bottom);
-        if (x - lastX >= 28) {
-            Append(labels, "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"middle\">%g</text>\n", x,
-                   s.bottom + 18, static_cast<double>(t));
-            lastX = x;
+        if (std::binary_search(chosen.begin(), chosen.end(), t)) {
+            Append(grid, "<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"/>\n", x, s.top, x,
+                   s.bottom);
+            Append(labels, "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"middle\">%d</text>\n", x,
+                   s.bottom + 18, t);
+        } else if (std::none_of(chosen.begin(), chosen.end(), [&](int other) {
+                       return std::fabs(s.X(other) - x) < kMinorGridSpacing;
+                   })) {
+            Append(minor, "<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"/>\n", x, s.top, x,
+                   s.bottom);
         }
     }
-    out += "</g>\n<g fill=\"#333\">\n" + labels + "</g>\n";
+    out += minor + "</g>\n" + grid + "</g>\n<g fill=\"#333\">\n" + labels + "</g>\n";
     Append(out,
            "<rect x=\"%.3f\" y=\"%.3f\" width=\"%.3f\" height=\"%.3f\" fill=\"none\" "
            "stroke=\"#333\"/>\n",
@@ -160,9 +447,9 @@ std::string ChartSvg(const Oil& oil) {
            "(\u00B0C), logarithmic in absolute temperature</text>\n",
            (s.left + s.right) / 2, kHeight - 22);
     Append(out,
-           "<text transform=\"translate(24 %.3f) rotate(-90)\" text-anchor=\"middle\" "
+           "<text x=\"24\" y=\"%.3f\" transform=\"rotate(-90 24 %.3f)\" text-anchor=\"middle\" "
            "font-size=\"14\">Kinematic viscosity (cSt), log-log scale</text>\n",
-           (s.top + s.bottom) / 2);
+           (s.top + s.bottom) / 2, (s.top + s.bottom) / 2);
     Append(out,
            "<text x=\"%.3f\" y=\"28\" font-size=\"16\" font-weight=\"bold\">Viscosity\u2013"
            "temperature line</text>\n",
@@ -172,13 +459,17 @@ std::string ChartSvg(const Oil& oil) {
            "\u00B0C %s cSt</text>\n",
            s.left, Shown(oil.values[1]).c_str(), Shown(oil.values[3]).c_str());
 
-    // The oil's line: straight on this chart, so its two ends draw it whole.
-    const Real v50 = oil.values[3];
+    // The oil's line: straight on this chart, so the points at 40 and 80 degC give it whole,
+    // drawn from frame to frame.
+    const double x40 = s.X(40), y40 = s.Y(oil.values[2]);
+    const double x80 = s.X(80), y80 = s.Y(oil.values[4]);
+    const double slope = (y80 - y40) / (x80 - x40);
+    const Segment line{s.left, y40 + (s.left - x40) * slope, s.right,
+                       y40 + (s.right - x40) * slope};
     Append(out,
            "<line id=\"oil-line\" clip-path=\"url(#plot)\" x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" "
            "y2=\"%.3f\" stroke=\"#14365c\" stroke-width=\"2\"/>\n",
-           s.X(s.lowTemperature), s.Y(ViscosityAtTemperature(50, s.lowTemperature, v50)),
-           s.X(s.highTemperature), s.Y(ViscosityAtTemperature(50, s.highTemperature, v50)));
+           line.x1, line.y1, line.x2, line.y2);
 
     // The operation point, with its guides to the axes.
     const double ox = s.X(oil.values[8]);
@@ -187,32 +478,72 @@ std::string ChartSvg(const Oil& oil) {
            "<path clip-path=\"url(#plot)\" d=\"M%.3f %.3f H%.3f M%.3f %.3f V%.3f\" "
            "stroke=\"#c0392b\" stroke-dasharray=\"4 3\" fill=\"none\"/>\n",
            s.left, oy, ox, ox, oy, s.bottom);
+    constexpr double kOperationRadius = 7;  // a ring shows around a point it lies on
+    constexpr double kPointRadius = 4.5;
     Append(out,
-           "<circle id=\"point-operation\" cx=\"%.3f\" cy=\"%.3f\" r=\"6\" fill=\"#c0392b\"/>\n",
-           ox, oy);
-    // The label goes to the point's left when the right edge is near, below it near the top.
-    const bool leftSide = ox > s.right - 260;
-    Append(out,
-           "<text x=\"%.3f\" y=\"%.3f\" text-anchor=\"%s\" fill=\"#c0392b\">operation %s "
-           "\u00B0C, %s cSt</text>\n",
-           leftSide ? ox - 9 : ox + 9, oy - 9 < s.top + 14 ? oy + 20 : oy - 9,
-           leftSide ? "end" : "start", Shown(oil.values[8]).c_str(), Shown(oil.values[9]).c_str());
-
+           "<circle id=\"point-operation\" cx=\"%.3f\" cy=\"%.3f\" r=\"%g\" fill=\"#c0392b\"/>\n",
+           ox, oy, kOperationRadius);
     const struct {
         int row;
         Real temperature;
         const char* id;
     } points[] = {{2, 40, "point-40"}, {3, 50, "point-50"}, {4, 80, "point-80"}};
     for (const auto& p : points) {
-        const double x = s.X(p.temperature);
-        const double y = s.Y(oil.values[p.row]);
         Append(out,
-               "<circle id=\"%s\" cx=\"%.3f\" cy=\"%.3f\" r=\"4.5\" fill=\"white\" "
+               "<circle id=\"%s\" cx=\"%.3f\" cy=\"%.3f\" r=\"%g\" fill=\"white\" "
                "stroke=\"#14365c\" stroke-width=\"2\"/>\n",
-               p.id, x, y);
-        Append(out, "<text x=\"%.3f\" y=\"%.3f\">%g \u00B0C: %s cSt</text>\n", x + 8, y - 8,
-               static_cast<double>(p.temperature), Shown(oil.values[p.row]).c_str());
+               p.id, s.X(p.temperature), s.Y(oil.values[p.row]), kPointRadius);
     }
+
+    // The labels, each placed where it keeps clear of the line, the points and the others.
+    Obstacles obstacles;
+    obstacles.lines.push_back(line);
+    obstacles.points.push_back({ox, oy, kOperationRadius + 1});
+    for (const auto& p : points) {
+        obstacles.points.push_back({s.X(p.temperature), s.Y(oil.values[p.row]), kPointRadius + 1});
+    }
+    obstacles.guides = {{s.left, oy, ox, oy},
+                        {ox, oy, ox, s.bottom},
+                        {s.left, bandTop, s.right, bandTop},
+                        {s.left, bandBottom, s.right, bandBottom}};
+    const TextBox plot{s.left + 2, s.top + 2, s.right - 2, s.bottom - 2};
+    auto place = [&](const std::string& text, double x, double y, double clearance,
+                     const std::vector<TextBox>& preferred) {
+        const TextBox box = PlaceLabel(TextWidth(text, kFontSize), lineHeight, x, y, clearance,
+                                       preferred, plot, obstacles);
+        obstacles.labels.push_back(box);
+        return box;
+    };
+
+    const std::string operationText =
+        "operation " + Shown(oil.values[8]) + " \u00B0C, " + Shown(oil.values[9]) + " cSt";
+    AppendLabel(out, place(operationText, ox, oy, kOperationRadius + 4, {}), "#c0392b",
+                operationText);
+    for (const auto& p : points) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g \u00B0C: %s cSt", static_cast<double>(p.temperature),
+                      Shown(oil.values[p.row]).c_str());
+        AppendLabel(out,
+                    place(text, s.X(p.temperature), s.Y(oil.values[p.row]), kPointRadius + 4, {}),
+                    nullptr, text);
+    }
+    // The band's label inside the band at one of its ends if it fits there, else just below or
+    // above it, else wherever there is room nearest to its right end.
+    const std::string bandText = "injection band 10\u201315 cSt";
+    const double bandWidth = TextWidth(bandText, kFontSize);
+    const double bandRight = s.right - 6 - bandWidth, bandLeft = s.left + 6;
+    std::vector<TextBox> bandSpots;
+    if (bandBottom - bandTop >= lineHeight + 2) {
+        for (double left : {bandRight, bandLeft}) {
+            bandSpots.push_back(BoxAt(left, bandBottom - 1 - lineHeight, bandWidth, lineHeight));
+        }
+    }
+    for (double left : {bandRight, bandLeft}) {
+        bandSpots.push_back(BoxAt(left, bandBottom + 3, bandWidth, lineHeight));
+        bandSpots.push_back(BoxAt(left, bandTop - 3 - lineHeight, bandWidth, lineHeight));
+    }
+    AppendLabel(out, place(bandText, s.right - 6 - bandWidth / 2, bandBottom, 8, bandSpots),
+                "#1f5f99", bandText);
     out += "</svg>\n";
     return out;
 }

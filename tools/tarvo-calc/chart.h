@@ -3,13 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tarvo-calc/oil.h"
 
 struct ChartScale {
     // Plot area in SVG user units (y grows downwards).
     double left = 0, top = 0, right = 0, bottom = 0;
-    // The ranges shown, degC and cSt.
+    // The ranges shown, degC and cSt, edge to edge of the plot area.
     Real lowTemperature = 0, highTemperature = 0;
     Real lowViscosity = 0, highViscosity = 0;
 
@@ -18,8 +19,19 @@ struct ChartScale {
 };
 
 // The ranges chosen for the oil: they hold its points at 40, 50 and 80 degC, its operation
-// point and the injection band.
+// point and the injection band, with room between the outermost grid lines and the frame.
 ChartScale ScaleFor(const Oil& oil);
 
-// A complete SVG document.
+// A complete SVG document. Its labels overlap neither one another nor the oil's line or
+// points.
 std::string ChartSvg(const Oil& oil);
+
+// The room a line of text takes on the chart, in SVG units, as the chart reckons it when it
+// places its labels: every character at least as wide as the common sans-serif fonts draw
+// it, from above the capitals to below the descenders.
+struct TextBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+enum class TextAnchor { Start, Middle, End };
+TextBox BoxOfText(std::string_view utf8, double x, double baseline, TextAnchor anchor,
+                  double fontSize);
