@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/utf8.h"
+
 namespace e2e {
 namespace {
 
@@ -116,18 +118,7 @@ std::string PtyTerminal::Line(int row) const {
     for (int column = 0; column < 80; ++column) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
-        std::uint32_t code = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-        // UTF-8 of one code point.
-        if (code < 0x80) {
-            line += static_cast<char>(code);
-        } else if (code < 0x800) {
-            line += static_cast<char>(0xC0 | (code >> 6));
-            line += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            line += static_cast<char>(0xE0 | (code >> 12));
-            line += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            line += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        AppendUtf8(line, cell.chars[0] == 0 ? U' ' : cell.chars[0]);
     }
     return line;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "console/utf8.h"
 #include "vterm_feed.h"
 
 namespace {
@@ -34,16 +35,7 @@ struct Options {
 
 std::string Utf8(std::uint32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(s, c);
     return s;
 }
 
