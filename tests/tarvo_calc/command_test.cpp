@@ -325,9 +325,20 @@ TEST(TarvoCalcCommand, UnreadableBatchGivesTheSystemsMessage) {
 }
 
 TEST(TarvoCalcCommand, ChartFileThatCannotBeWrittenFails) {
-    const Outcome outcome = RunCalc({"--chart", "/nonexistent-dir/x.svg"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("cannot write the chart"), std::string::npos);
+    const struct {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent-dir/x.svg",
+         "tarvo-calc: /nonexistent-dir/x.svg: cannot write the chart: No such file or directory\n"},
+        {"/dev/full", "tarvo-calc: /dev/full: cannot write the chart: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCalc({"--chart", c.path});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 }  // namespace

@@ -212,8 +212,12 @@ int main(int argc, char** argv) {
         const std::string svg = ChartSvg(oil);
         const bool written =
             file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-        if (file == nullptr || std::fclose(file) != 0 || !written) {
-            std::fprintf(stderr, "tarvo-calc: %s: cannot write the chart\n", chartPath.c_str());
+        int error = errno;
+        const bool closed = file != nullptr && std::fclose(file) == 0;
+        if (!closed) error = errno;
+        if (!written || !closed) {
+            std::fprintf(stderr, "tarvo-calc: %s: cannot write the chart: %s\n", chartPath.c_str(),
+                         std::strerror(error));
             return kRejected;
         }
     }
