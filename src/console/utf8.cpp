@@ -20,6 +20,20 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+char32_t FirstUtf8Character(std::string_view text, std::size_t& length) {
+    length = Utf8CharacterLength(text);
+    if (length == 0) {
+        length = 1;
+        return 0xFFFD;
+    }
+    char32_t c = static_cast<std::uint8_t>(text[0]);
+    if (length == 1) return c;
+    c &= 0x7F >> length;  // the lead byte's own bits
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<std::uint8_t>(text[i]) & 0x3F);
+    return c;
+}
+
 std::size_t Utf8CharacterLength(std::string_view text) {
     if (text.empty()) return 0;
     const auto lead = static_cast<std::uint8_t>(text[0]);

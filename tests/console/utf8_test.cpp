@@ -24,6 +24,9 @@ TEST(Utf8, EncodesEveryLength) {
         AppendUtf8(out, c.character);
         EXPECT_EQ(out, c.bytes);
         EXPECT_EQ(Utf8CharacterLength(out), out.size());
+        std::size_t length = 0;
+        EXPECT_EQ(FirstUtf8Character(out + "x", length), c.character);
+        EXPECT_EQ(length, out.size());
     }
 }
 
@@ -53,7 +56,14 @@ TEST(Utf8, TellsWellFormedCharactersFromOtherBytes) {
         {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
         {"\xFF", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8CharacterLength(c.bytes), c.length) << c.bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8CharacterLength(c.bytes), c.length) << c.bytes;
+        if (c.length == 0 && !c.bytes.empty()) {
+            std::size_t length = 0;
+            EXPECT_EQ(FirstUtf8Character(c.bytes, length), U'\uFFFD') << c.bytes;
+            EXPECT_EQ(length, 1u);
+        }
+    }
 }
 
 TEST(Cp437, TextsInUtf8) {

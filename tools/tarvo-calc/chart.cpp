@@ -130,13 +130,8 @@ double CharacterWidth(char32_t c) {
 double TextWidth(std::string_view utf8, double fontSize) {
     double em = 0;
     while (!utf8.empty()) {
-        const std::size_t length = std::max<std::size_t>(Utf8CharacterLength(utf8), 1);
-        char32_t c = static_cast<unsigned char>(utf8[0]);
-        if (length > 1) {
-            c &= 0xFF >> (length + 1);
-            for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (utf8[i] & 0x3F);
-        }
-        em += CharacterWidth(c);
+        std::size_t length = 0;
+        em += CharacterWidth(FirstUtf8Character(utf8, length));
         utf8.remove_prefix(length);
     }
     return em * fontSize;
