@@ -1,5 +1,6 @@
-# Install rules for both programs and their manual pages (section 1). Include from the top
-# CMakeLists.txt after every add_subdirectory, so that the program targets exist.
+# Install rules for both programs with their manual pages (section 1), and the SQLite
+# extension. Include from the top CMakeLists.txt after every add_subdirectory, so that the
+# targets exist.
 include(GNUInstallDirs)
 
 # The pages in man/ carry the project's version as they stand (the test man_pages_version keeps
@@ -29,4 +30,16 @@ endif()
 if(TARGET tarvo-calc)
   install(TARGETS tarvo-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${TARVO_MAN_DIR}/tarvo-calc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+# The SQLite extension is a plug-in, not a library to link against: it goes to a folder of
+# the package's own under the multiarch library folder, where Debian keeps plug-ins, and is
+# loaded by its path there (`.load /usr/lib/x86_64-linux-gnu/tarvo/tarvo-sqlite` from the
+# package). Not directly in a library folder, which would want a soname and ldconfig.
+if(TARGET tarvo-sqlite)
+  if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(TARVO_PLUGIN_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/tarvo)
+  else()
+    set(TARVO_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/tarvo)
+  endif()
+  install(TARGETS tarvo-sqlite LIBRARY DESTINATION ${TARVO_PLUGIN_DIR})
 endif()

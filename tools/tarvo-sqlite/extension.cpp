@@ -1,0 +1,241 @@
+// tarvo-sqlite: the sheet's arithmetic as SQL functions, loaded into SQLite as an extension
+// (`.load tarvo-sqlite` in the sqlite3 shell, load_extension() elsewhere).
+//
+//   tarvo(density, v40, v50, v80, ash, water, sulphur, op_temperature, op_viscosity)
+//       the whole sheet and its verdict as the JSON of `tarvo-calc --format json`;
+//       NULL is no entry on that row
+//   tarvo_ccai(density, v50), tarvo_viscosity_at(v50, temperature),
+//   tarvo_temperature_for(v50, viscosity), tarvo_blend_v50(v50_a, v50_b, mass_share_b)
+//       single correlations for the hot paths, NULL in giving NULL out
+//
+// Values the sheet would reject are SQL errors with the sheet's own words. Nothing here builds
+// SQL: the functions only read their arguments and set their results.
+#include <sqlite3ext.h>
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/blend.h"
+#include "calc/correlations.h"
+#include "calc/limits.h"
+#include "sheet/value_text.h"
+#include "tarvo-calc/oil.h"
+#include "tarvo-calc/report.h"
+#include "tarvo-calc/whole_oil.h"
+
+SQLITE_EXTENSION_INIT1
+
+namespace {
+
+constexpr int kDensityRow = 1;
+constexpr int kViscosity50Row = 3;
+constexpr int kTemperatureRow = 8;
+constexpr int kOperationViscosityRow = 9;
+
+// The argument names of tarvo(), one per input row and in row order.
+constexpr std::array<std::string_view, kLastInputRow> kSheetArguments = {
+    "density", "v40", "v50", "v80", "ash", "water", "sulphur", "op_temperature", "op_viscosity"};
+
+void Fail(sqlite3_context* context, std::string_view message) {
+    sqlite3_result_error(context, message.data(), static_cast<int>(message.size()));
+}
+
+// The nearest real of the shortest decimal that gives the double back: a value written as
+// 0.98 in SQL is entered as the sheet enters the text 0.98, not as the binary double nearest it.
+Real DecimalOf(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    Real decimal = value;
+    ReadValueText(std::string_view(text, static_cast<std::size_t>(end - text)), decimal);
+    return decimal;
+}
+
+// Reads one argument as a number. False when it is NULL or not a number; for the latter an
+// error is set on the context.
+bool ReadNumber(sqlite3_context* context, sqlite3_value* argument, std::string_view function,
+                std::string_view name, Real& value) {
+    switch (sqlite3_value_type(argument)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER:
+            value = static_cast<Real>(sqlite3_value_int64(argument));
+            return true;
+        case SQLITE_FLOAT:
+            value = DecimalOf(sqlite3_value_double(argument));
+            return true;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+            const std::string_view view(text,
+                                        static_cast<std::size_t>(sqlite3_value_bytes(argument)));
+            if (ReadValueText(view, value)) return true;
+            Fail(context, std::string(function) + "(): " + std::string(name) +
+                              " is not a number: \"" + std::string(view) + "\"");
+            return false;
+        }
+        default:
+            Fail(context, std::string(function) + "(): " + std::string(name) +
+                              " is not a number but a blob");
+            return false;
+    }
+}
+
+// The names of the given arguments among [first, last], joined as a sentence: "v40 and v80".
+std::string Given(const std::array<bool, kLastInputRow + 1>& given, int first, int last) {
+    std::string names;
+    int count = 0;
+    for (int row = first; row <= last; ++row) count += given[row] ? 1 : 0;
+    int written = 0;
+    for (int row = first; row <= last; ++row) {
+        if (!given[row]) continue;
+        if (written > 0) names += written + 1 == count ? " and " : ", ";
+        names += kSheetArguments[row - 1];
+        ++written;
+    }
+    return names;
+}
+
+void SheetFunction(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    std::array<Entry, kLastInputRow> entries;
+    std::size_t entered = 0;
+    std::array<bool, kLastInputRow + 1> given{};
+    for (int row = 1; row <= count && row <= kLastInputRow; ++row) {
+        Real value = 0;
+        if (!ReadNumber(context, arguments[row - 1], "tarvo", kSheetArguments[row - 1], value)) {
+            if (sqlite3_value_type(arguments[row - 1]) != SQLITE_NULL) return;
+            continue;
+        }
+        given[row] = true;
+        entries[entered++] = {row, value};
+    }
+    // One viscosity and one operation setting describe the oil; two would contradict.
+    if ((given[2] ? 1 : 0) + (given[3] ? 1 : 0) + (given[4] ? 1 : 0) > 1) {
+        return Fail(context,
+                    "tarvo(): give at most one of v40, v50 and v80, not " + Given(given, 2, 4));
+    }
+    if (given[kTemperatureRow] && given[kOperationViscosityRow]) {
+        return Fail(context,
+                    "tarvo(): give at most one of op_temperature and op_viscosity, not both");
+    }
+    Oil oil = DefaultOil();
+    const std::span<Entry> oilEntries(entries.data(), entered);
+    OrderForOneOil(oil, oilEntries);
+    std::size_t failed = 0;
+    const RangeAlert alert = EnterAll(oil, oilEntries, failed);
+    if (alert != RangeAlert::None) return Fail(context, MessageOf(alert));
+    const std::string json = Report(oil, Format::Json);
+    sqlite3_result_text64(context, json.data(), json.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The arguments of a scalar function, read and checked against the sheet's limits; false when
+// the result has been set already (NULL for a NULL argument, or an error).
+template <std::size_t N>
+bool ReadChecked(sqlite3_context* context, sqlite3_value** arguments, std::string_view function,
+                 const std::array<std::string_view, N>& names, const std::array<int, N>& rows,
+                 std::array<Real, N>& values) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!ReadNumber(context, arguments[i], function, names[i], values[i])) {
+            if (sqlite3_value_type(arguments[i]) == SQLITE_NULL) sqlite3_result_null(context);
+            return false;
+        }
+        const int row = rows[i];
+        if (row == 0) continue;
+        if (!(values[i] >= LimitTable[row].low && values[i] <= LimitTable[row].high)) {
+            RowValues sheet{};
+            sheet[row] = values[i];
+            Fail(context, MessageOf(AlertFor(sheet, row)));
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetReal(sqlite3_context* context, Real value) {
+    sqlite3_result_double(context, static_cast<double>(value));
+}
+
+void CcaiFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    std::array<Real, 2> v;
+    if (!ReadChecked<2>(context, arguments, "tarvo_ccai", {"density", "v50"},
+                        {kDensityRow, kViscosity50Row}, v)) {
+        return;
+    }
+    constexpr Real kPerCubicMetre = 1000;  // kg/dm3 on the sheet, kg/m3 in the correlation
+    SetReal(context, Ccai(v[0] * kPerCubicMetre, v[1]));
+}
+
+void ViscosityAtFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    std::array<Real, 2> v;
+    if (!ReadChecked<2>(context, arguments, "tarvo_viscosity_at", {"v50", "temperature"},
+                        {kViscosity50Row, kTemperatureRow}, v)) {
+        return;
+    }
+    SetReal(context, ViscosityAtTemperature(50, v[1], v[0]));
+}
+
+void TemperatureForFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    std::array<Real, 2> v;
+    if (!ReadChecked<2>(context, arguments, "tarvo_temperature_for", {"v50", "viscosity"},
+                        {kViscosity50Row, kOperationViscosityRow}, v)) {
+        return;
+    }
+    SetReal(context, TemperatureForViscosity(50, v[0], v[1]));
+}
+
+void BlendV50Function(sqlite3_context* context, int, sqlite3_value** arguments) {
+    std::array<Real, 3> v;
+    if (!ReadChecked<3>(context, arguments, "tarvo_blend_v50", {"v50_a", "v50_b", "mass_share_b"},
+                        {kViscosity50Row, kViscosity50Row, 0}, v)) {
+        return;
+    }
+    if (!(v[2] >= 0 && v[2] <= 1)) {
+        return Fail(context, "tarvo_blend_v50(): mass_share_b has to be between 0 and 1");
+    }
+    SetReal(context, BlendViscosity50(v[0], v[1], v[2]));
+}
+
+// Nothing may leave a function through SQLite's C frames: a failure to allocate becomes the
+// SQL error SQLite gives for it.
+template <void (*Function)(sqlite3_context*, int, sqlite3_value**)>
+void Guarded(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    try {
+        Function(context, count, arguments);
+    } catch (const std::exception&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+struct SqlFunction {
+    const char* name;
+    int arguments;
+    void (*call)(sqlite3_context*, int, sqlite3_value**);
+};
+
+constexpr SqlFunction kFunctions[] = {
+    {"tarvo", kLastInputRow, Guarded<SheetFunction>},
+    {"tarvo_ccai", 2, Guarded<CcaiFunction>},
+    {"tarvo_viscosity_at", 2, Guarded<ViscosityAtFunction>},
+    {"tarvo_temperature_for", 2, Guarded<TemperatureForFunction>},
+    {"tarvo_blend_v50", 3, Guarded<BlendV50Function>},
+};
+
+}  // namespace
+
+// The entry point SQLite derives from the file name tarvo-sqlite.so.
+extern "C" __attribute__((visibility("default"))) int sqlite3_tarvosqlite_init(
+    sqlite3* db, char** /*error*/, const sqlite3_api_routines* api) {
+    SQLITE_EXTENSION_INIT2(api);
+    // The same answer for the same arguments, and no side effects: usable in indexes,
+    // generated columns and views of untrusted schemas.
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (const SqlFunction& f : kFunctions) {
+        const int status = sqlite3_create_function_v2(db, f.name, f.arguments, kFlags, nullptr,
+                                                      f.call, nullptr, nullptr, nullptr);
+        if (status != SQLITE_OK) return status;
+    }
+    return SQLITE_OK;
+}
