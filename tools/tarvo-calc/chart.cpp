@@ -79,10 +79,10 @@ std::string Shown(Real value) {
     return std::string(text, ValueText(value, text));
 }
 
-// A tick's words: plain up to 50000, then mantissa and power of ten (2e5, 1e10).
+// A tick's words: plain below 10000, then mantissa and power of ten (1e4, 2e5, 1e10).
 std::string TickText(Real v) {
     char text[32];
-    if (v < 1e5L) {
+    if (v < 1e4L) {
         std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
     } else {
         const int power = static_cast<int>(std::floor(std::log10(v) + 1e-9L));
