@@ -220,8 +220,11 @@ Module.page = (function () {
     if (!event.isComposing) takeTyped();
   });
   phoneKeys.addEventListener('compositionend', takeTyped);
-  canvas.addEventListener('pointerup', event => {
-    if (event.pointerType !== 'mouse') phoneKeys.focus({preventScroll: true});
+  // Focused on the click (after the mouse events a tap brings), not before them.
+  let lastPointer = 'mouse';
+  canvas.addEventListener('pointerdown', event => { lastPointer = event.pointerType; });
+  canvas.addEventListener('click', () => {
+    if (lastPointer !== 'mouse') phoneKeys.focus({preventScroll: true});
   });
 
   // The row of keys below the screen; pressing one leaves the phone's keyboard where it was.
@@ -262,6 +265,7 @@ Module.page = (function () {
     framesDrawn: () => framesDrawn,
     firstFrameTime: () => firstFrameTime,
     keyLatencies: () => keyLatencies.slice(),
+    keySequence,
   };
 
   return {

@@ -43,6 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"verdict_below_830.txt", ".9<Enter>", false},
         ScreenCase{"verdict_over_860.txt", "1.01<Enter>", false},
         ScreenCase{"energy_too_low.txt", "<Down><Down><Down><Down><Down>60<Enter>", false},
+        // A whole fuel from a bunker note: density, viscosity at 50 C, ash, water, sulphur
+        // and the viscosity wanted at the injector (the browser tests type it too).
+        ScreenCase{
+            "bunker_note.txt",
+            "0.9853<Down><Down>372.6<Down><Down>0.045<Down>0.3<Down>2.61<Down><Down>13<Enter>",
+            false},
         // The farewell after one sweep: the payee's name is back in the text colour.
         ScreenCase{"farewell_colour.txt", "<Esc>y", false},
         ScreenCase{"farewell_mono.txt", "<Esc>y", true}),
