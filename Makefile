@@ -51,6 +51,8 @@ web: deps
 
 bench: deps
 	@$(MAKE) --no-print-directory build BUILD_TYPE=Release BUILD_DIR=build-bench
+	@$(MAKE) --no-print-directory web
+	@cd tests/web && { [ -f node_modules/.package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; }
 	@bench/run build-bench
 
 install: deps
