@@ -1,4 +1,5 @@
 // tarvo: the interactive fuel-oil property sheet on the terminal.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,18 @@
 namespace {
 
 constexpr const char* kUsage = "usage: tarvo [--help | --version]\n";
+
+bool IsHelpOption(const char* argument) {
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+// What was written to standard output must have arrived: a full disk or a closed pipe is
+// an error, not a silent success.
+int FinishOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "tarvo: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 void PrintHelp() {
     std::fputs(kUsage, stdout);
@@ -24,8 +37,8 @@ void PrintHelp() {
         "a new value, Enter edits the shown one; F1 shows the help, Esc leaves.\n"
         "\n"
         "Options:\n"
-        "  --help     show this text and exit\n"
-        "  --version  show the version and exit\n",
+        "  -h, --help  show this text and exit\n"
+        "  --version   show the version and exit\n",
         stdout);
 }
 
@@ -33,13 +46,13 @@ void PrintHelp() {
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        if (argc == 2 && IsHelpOption(argv[1])) {
             PrintHelp();
-            return 0;
+            return FinishOutput();
         }
         if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
             std::fputs("tarvo " TARVO_VERSION "\n", stdout);
-            return 0;
+            return FinishOutput();
         }
         std::fprintf(stderr, "tarvo: unexpected argument '%s'\n", argv[1]);
         std::fputs(kUsage, stderr);

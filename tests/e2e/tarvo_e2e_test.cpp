@@ -1,5 +1,6 @@
 // The real program in a pseudo-terminal under the common terminal types: the start screen,
 // an entry, the help, the exit question with the farewell, and the exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,14 +125,16 @@ struct CommandResult {
     std::string err;
 };
 
-// Runs the program with `arguments`, its standard streams on pipes (no terminal at all).
-CommandResult RunWithArguments(const std::vector<std::string>& arguments) {
+// Runs the program with `arguments`, its standard streams on pipes (no terminal at all), or
+// its standard output on the file `outputFile`.
+CommandResult RunWithArguments(const std::vector<std::string>& arguments,
+                               const char* outputFile = nullptr) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
+        dup2(outputFile != nullptr ? open(outputFile, O_WRONLY) : out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         close(out[0]);
         close(err[0]);
@@ -170,6 +173,21 @@ TEST(TarvoArguments, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tarvo " TARVO_VERSION "\n");
     EXPECT_EQ(version.err, "");
+}
+
+TEST(TarvoArguments, ShortHelpIsHelp) {
+    EXPECT_EQ(RunWithArguments({"-h"}).out, RunWithArguments({"--help"}).out);
+    EXPECT_EQ(RunWithArguments({"-h"}).status, 0);
+}
+
+// A full disk must not pass for a written help or version.
+TEST(TarvoArguments, HelpAndVersionThatCannotBeWrittenEndWithStatus1) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        const CommandResult result = RunWithArguments({option}, "/dev/full");
+        EXPECT_EQ(result.status, 1) << option;
+        EXPECT_EQ(result.err, "tarvo: cannot write to standard output: No space left on device\n")
+            << option;
+    }
 }
 
 TEST(TarvoArguments, AnyOtherArgumentIsAUsageErrorBeforeTheTerminalIsTouched) {
