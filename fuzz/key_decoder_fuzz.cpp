@@ -38,6 +38,7 @@ void CheckKey(std::string_view rest, const DecodeStep& step) {
             if (!IsExtendedScanCode(key.code)) Fail(rest, "an unknown scan code");
             break;
         case DecodedKey::Kind::CtrlBreak:
+        case DecodedKey::Kind::Suspend:
             break;
         default:
             Fail(rest, "an unknown kind of key");

@@ -283,6 +283,8 @@ DecodeStep DecodeKey(std::string_view bytes, bool final) {
             return Key1(1, Kind::Extended, 3, kStatusCtrl);  // Ctrl+Space / Ctrl+@
         case 3:
             return Key1(1, Kind::CtrlBreak, 0, kStatusCtrl);
+        case 26:
+            return Key1(1, Kind::Suspend, 0, kStatusCtrl);
         case 8:
         case 127:
             return Key1(1, Kind::Character, 8);

@@ -7,7 +7,9 @@
 #include <string_view>
 
 struct DecodedKey {
-    enum class Kind : std::uint8_t { Character, Extended, CtrlBreak };
+    // Suspend is Ctrl+Z, which the PC keyboard would hand the program but a terminal user
+    // expects to stop it.
+    enum class Kind : std::uint8_t { Character, Extended, CtrlBreak, Suspend };
     Kind kind = Kind::Character;
     std::uint8_t code = 0;       // character code, or scan code of an extended key
     std::uint8_t modifiers = 0;  // kStatusCtrl / kStatusAlt bits

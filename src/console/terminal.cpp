@@ -6,6 +6,10 @@
 // renditions) and where its cursor stands, so a small change costs only its own bytes. The program
 // busy-polls the keyboard; from the second empty poll in a row the backend flushes and sleeps in
 // poll() until a key, a resize or a signal arrives.
+//
+// Signals that need more than a write are only noted by their handlers and acted on at the
+// next flush, key fetch or pause: a stop (SIGTSTP, Ctrl+Z) gives the terminal back whole and
+// takes it again on continuing; ending signals restore it and die by the same signal.
 #include "console/terminal.h"
 
 #include <fcntl.h>
@@ -15,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -25,6 +30,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/backend.h"
 #include "console/console.h"
@@ -53,7 +59,10 @@ bool g_monochrome = false;
 termios g_savedTermios{};
 bool g_active = false;
 std::string g_restoreSequence;  // prepared up front: signal handlers only write it
+std::string g_takeOverSequence;
 int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_stopRequested = 0;
+volatile sig_atomic_t g_continued = 0;
 
 // The terminal's size and what it shows.
 int g_rows = 0;
@@ -305,17 +314,25 @@ void AfterClear() {
     g_atColumn = 0;
 }
 
+// One line each, cut at the terminal's width: a line that reached the right edge could wrap
+// over the next one.
 void ShowTooSmallNotice() {
-    static const char kNotice[] = "TARVO needs a terminal of at least 80 x 25 characters.";
+    static constexpr std::string_view kNotice[] = {
+        "TARVO needs a terminal of at least 80 x 25 characters.",
+        "Ctrl+C quits.",
+    };
     g_out += g_caps.sgr0;
     g_out += g_caps.clear;
     g_penKnown = true;
     g_pen = Rendition{};
     AfterClear();
-    MoveTo(0, 0);
-    g_out.append(kNotice,
-                 std::min<std::size_t>(sizeof kNotice - 1, static_cast<std::size_t>(g_columns)));
-    g_atRow = -1;
+    for (int row = 0; row < static_cast<int>(std::size(kNotice)) && row < g_rows; ++row) {
+        int width = g_columns;
+        if (row == g_rows - 1 && g_caps.autoMarginGlitch) --width;  // the last cell scrolls
+        MoveTo(row, 0);
+        g_out += kNotice[row].substr(0, static_cast<std::size_t>(std::max(width, 0)));
+        g_atRow = -1;  // the cursor may wait at the right edge
+    }
 }
 
 void UpdateSize() {
@@ -344,12 +361,21 @@ void UpdateSize() {
     }
 }
 
-// Resizes and other wake-ups arrive through the signal pipe.
+void Suspend();
+void ContinueAfterOutsideStop();
+
+// Resizes, stops and continuations arrive through the signal pipe.
 void DrainSignalPipe() {
     char buffer[64];
     bool any = false;
     while (read(g_signalPipe[0], buffer, sizeof buffer) > 0) any = true;
-    if (any) UpdateSize();
+    if (g_stopRequested) {
+        Suspend();
+    } else if (g_continued) {
+        ContinueAfterOutsideStop();
+    } else if (any) {
+        UpdateSize();
+    }
 }
 
 // A short run of unchanged cells on the cursor's row may cost less to write again than a
@@ -447,29 +473,46 @@ void Flush() {
 
 // --- restoring ----------------------------------------------------------------------------
 
-void Restore() {
+// `when` is TCSAFLUSH at the end (keys typed to the program do not reach the shell) and
+// TCSADRAIN at a stop (they wait for the program's return).
+void Restore(int when = TCSAFLUSH) {
     if (!g_active) return;
     g_active = false;
     WriteAll(g_restoreSequence.data(), g_restoreSequence.size());
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTermios);
+    tcsetattr(STDIN_FILENO, when, &g_savedTermios);
 }
 
-void OnFatalSignal(int signal) {
+// The terminal is given back, then the process dies by the signal itself, so that its parent
+// sees why it ended.
+void OnEndingSignal(int signal) {
     Restore();
     std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal);
 }
 
-void OnEndingSignal(int signal) {
-    Restore();
-    _exit(128 + signal);
-}
-
-void OnResize(int) {
+void WakeMainLoop() {
     const int saved = errno;
     const char byte = 'w';
     [[maybe_unused]] const ssize_t n = write(g_signalPipe[1], &byte, 1);
     errno = saved;
+}
+
+void OnResize(int) {
+    WakeMainLoop();
+}
+
+void OnStop(int) {
+    g_stopRequested = 1;
+    WakeMainLoop();
+}
+
+void OnContinue(int) {
+    g_continued = 1;
+    WakeMainLoop();
 }
 
 void OnExit() {
@@ -484,6 +527,90 @@ void Catch(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+// A job started or continued in the background stops, as a shell expects of it, until it is
+// brought to the foreground; only then may it take the terminal. When the stop is refused
+// (the job's group has no shell to continue it), the program goes on and meets the errors.
+void WaitForForeground() {
+    for (;;) {
+        const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+        if (foreground == -1 || foreground == getpgrp()) return;
+        g_continued = 0;
+        kill(0, SIGTTIN);
+        if (!g_continued) return;
+        g_continued = 0;
+    }
+}
+
+termios RawModes(const termios& cooked) {
+    termios raw = cooked;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+// Raw keys, the alternate screen, no cursor; everything shown is painted again at the next
+// flush. At start-up, where `when` is TCSAFLUSH (keys typed before are not meant for the
+// sheet), and on continuing after a stop (TCSADRAIN).
+void TakeTerminal(int when) {
+    WaitForForeground();
+    tcgetattr(STDIN_FILENO, &g_savedTermios);  // after a stop, stty may have run meanwhile
+    const termios raw = RawModes(g_savedTermios);
+    tcsetattr(STDIN_FILENO, when, &raw);
+    g_active = true;
+    Send(g_takeOverSequence);
+    g_shownCursorVisible = 0;
+    g_shownCursorShape = -1;
+    g_rows = 0;  // measured again
+    UpdateSize();
+}
+
+// Stopped by a signal that cannot be caught (SIGSTOP), the terminal is still ours but a shell
+// may have changed its modes and screen meanwhile: both are set again. Entering the
+// alternate screen twice would make some terminals forget the cursor's state from before.
+void ContinueAfterOutsideStop() {
+    g_continued = 0;
+    WaitForForeground();
+    const termios raw = RawModes(g_savedTermios);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    Send(g_caps.civis);
+    g_shownCursorVisible = 0;
+    g_rows = 0;  // measured again, and everything painted again
+    UpdateSize();
+}
+
+// Keys typed before a stop are kept for after it.
+void KeepTypedKeys() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    char buffer[256];
+    while (poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) return;
+        g_input.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Gives the terminal back as it was found and stops the job, as Ctrl+Z does to a program in
+// cooked mode; continues here.
+void Suspend() {
+    g_stopRequested = 0;
+    KeepTypedKeys();
+    Restore(TCSADRAIN);
+    Catch(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    kill(0, SIGTSTP);
+    Catch(SIGTSTP, OnStop);
+    g_continued = 0;
+    TakeTerminal(TCSADRAIN);
+}
+
 // --- input --------------------------------------------------------------------------------
 
 [[noreturn]] void EndOfInput() {
@@ -494,15 +621,14 @@ void Catch(int signal, void (*handler)(int)) {
 // Reads what the terminal has sent, waiting at most `timeoutMs` (-1: as long as it takes)
 // for something to happen. Returns true when key bytes arrived.
 bool ReadInput(int timeoutMs) {
-    pollfd fds[2] = {{STDIN_FILENO, static_cast<short>(g_tooSmall ? 0 : POLLIN), 0},
-                     {g_signalPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutMs);
     if (ready <= 0) return false;
     if (fds[1].revents) DrainSignalPipe();
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         if (!(fds[0].revents & POLLIN)) EndOfInput();
     }
-    if (!(fds[0].revents & POLLIN) || g_tooSmall) return false;
+    if (!(fds[0].revents & POLLIN)) return false;
     char buffer[256];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) EndOfInput();
@@ -522,6 +648,9 @@ void DecodeInput() {
         g_input.erase(0, step.consumed);
         if (!step.hasKey) continue;
         switch (step.key.kind) {
+            case DecodedKey::Kind::Suspend:
+                Suspend();
+                break;
             case DecodedKey::Kind::Character:
                 QueueKey(step.key.code, step.key.modifiers);
                 break;
@@ -535,15 +664,37 @@ void DecodeInput() {
     }
 }
 
+// While the screen does not fit, typed keys wait undecoded for the resize; only Ctrl+C and
+// Ctrl+Z act at once.
+void ActOnUrgentKeys() {
+    std::size_t at = 0;
+    while (at < g_input.size()) {
+        const DecodeStep step = DecodeKey(std::string_view(g_input).substr(at), false);
+        if (step.consumed == 0) return;
+        if (step.hasKey && step.key.kind == DecodedKey::Kind::CtrlBreak) {
+            g_input.clear();
+            QueueCtrlBreak();
+            return;
+        }
+        if (step.hasKey && step.key.kind == DecodedKey::Kind::Suspend) {
+            g_input.erase(at, step.consumed);
+            Suspend();
+            continue;
+        }
+        at += step.consumed;
+    }
+}
+
 void TerminalFetchKeys(int idleStreak, bool mustWait) {
     DrainSignalPipe();
     if (g_tooSmall) {
         Flush();
-        ReadInput(-1);  // only a resize or a hang-up ends this wait
+        if (ReadInput(-1)) ActOnUrgentKeys();
         if (!g_tooSmall) Flush();
         return;
     }
-    if (ReadInput(0)) {
+    // Keys may wait from before a stop or while the screen did not fit.
+    if (ReadInput(0) || !g_input.empty()) {
         DecodeInput();
         return;
     }
@@ -565,6 +716,7 @@ void TerminalPause(int milliseconds) {
         deadline.tv_nsec -= 1000000000L;
     }
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        Flush();  // a resize or a stop
     }
 }
 
@@ -635,16 +787,7 @@ void Start() {
     } else {
         g_restoreSequence += g_caps.rmcup;
     }
-
-    tcgetattr(STDIN_FILENO, &g_savedTermios);
-    termios raw = g_savedTermios;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    g_takeOverSequence = g_caps.smcup + g_caps.enacs + g_caps.civis;
 
     if (pipe(g_signalPipe) == 0) {
         for (int fd : g_signalPipe) {
@@ -652,21 +795,18 @@ void Start() {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    g_active = true;
     std::atexit(OnExit);
     Catch(SIGWINCH, OnResize);
+    Catch(SIGTSTP, OnStop);
+    Catch(SIGCONT, OnContinue);
     for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(s, OnEndingSignal);
-    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(s, OnFatalSignal);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(s, OnEndingSignal);
     Catch(SIGPIPE, SIG_IGN);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-
-    Send(g_caps.smcup + g_caps.enacs + g_caps.civis);
-    g_shownCursorVisible = 0;
 
     ResetConsole(g_monochrome ? 0x0030 : 0x0020, g_monochrome ? 12 : 6, g_monochrome ? 13 : 7);
     InstallConsoleBackend({TerminalPause, TerminalFetchKeys, TerminalEnd});
     g_out.reserve(64 * 1024);
-    UpdateSize();
+    TakeTerminal(TCSAFLUSH);
 }
 
 }  // namespace

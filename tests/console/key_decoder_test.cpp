@@ -65,7 +65,7 @@ const Case kCases[] = {
     {"linux", "\x08", Kind::Character, 8, 0},
     {"any", "\t", Kind::Character, 9, 0},
     {"any", "\x01", Kind::Character, 1, C},
-    {"any", "\x1a", Kind::Character, 26, C},
+    {"any", "\x1a", Kind::Suspend, 0, C},
     {"any", std::string(1, '\0'), Kind::Extended, 3, C},
     {"any", "\x03", Kind::CtrlBreak, 0, C},
     // Alt as an Esc prefix

@@ -128,7 +128,7 @@ class Terminal {
         [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
     }
 
-    // Waits for the program's end; the status as the shell shows it (128 + signal).
+    // Waits for the program's end; its exit status, or minus the signal that killed it.
     int WaitExit() {
         int status = 0;
         PumpUntil([&] {
@@ -137,7 +137,7 @@ class Terminal {
         });
         Settle();
         if (!exited_) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
 
     std::string Row(int row) const {
@@ -359,15 +359,15 @@ TEST(WaysOut, StatusesAndRestoredTerminal) {
     struct Case {
         const char* what;
         std::function<void(Terminal&)> act;
-        int status;
+        int status;  // minus a signal: killed by it
     };
     const Case cases[] = {
         {"own status", [](Terminal& t) { t.Send("x"); }, 3},
         {"Ctrl+C", [](Terminal& t) { t.Send("\x03"); }, 255},
-        {"SIGTERM", [](Terminal& t) { kill(t.Pid(), SIGTERM); }, 128 + SIGTERM},
-        {"SIGHUP", [](Terminal& t) { kill(t.Pid(), SIGHUP); }, 129},
+        {"SIGTERM", [](Terminal& t) { kill(t.Pid(), SIGTERM); }, -SIGTERM},
+        {"SIGHUP", [](Terminal& t) { kill(t.Pid(), SIGHUP); }, -SIGHUP},
         {"end of input", [](Terminal& t) { t.CloseInput(); }, 129},
-        {"SIGSEGV", [](Terminal& t) { kill(t.Pid(), SIGSEGV); }, 128 + SIGSEGV},
+        {"SIGSEGV", [](Terminal& t) { kill(t.Pid(), SIGSEGV); }, -SIGSEGV},
     };
     for (const Case& c : cases) {
         Options options;

@@ -1,20 +1,24 @@
-// The ways out of tarvo on a real (pseudo-)terminal: a normal end, Ctrl+C, SIGTERM, SIGHUP,
+// The ways out of tarvo on a real (pseudo-)terminal: a normal end, Ctrl+C, the ending signals,
 // a closed terminal and a resize below 80 x 25 and back must each leave the terminal's modes
 // exactly as they were and the emulator with a visible cursor, normal attributes and the
-// main screen. Bad starts must end with a message, status 2 and the terminal untouched.
+// main screen; so must a stop (Ctrl+Z), and continuing must bring the screen back whole.
+// Bad starts must end with a message, status 2 and the terminal untouched.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +36,11 @@ struct Options {
     bool stdinFromNull = false;
     bool stdoutToPipe = false;
     bool controllingTerminal = true;
+    // Run as a job of a small shell, in a process group of its own, as a shell with job
+    // control would: then a stop is not discarded. Started in the background, the shell
+    // brings it to the foreground on SIGUSR1.
+    bool asJob = false;
+    bool startInBackground = false;
     int columns = 80;
     int rows = 25;
 };
@@ -67,12 +76,17 @@ class Session {
 
         int errorPipe[2];
         int outputPipe[2] = {-1, -1};
+        int pidPipe[2] = {-1, -1};
         if (pipe(errorPipe) != 0) return;
         if (options.stdoutToPipe && pipe(outputPipe) != 0) return;
+        if (options.asJob && pipe(pidPipe) != 0) return;
         child_ = fork();
         if (child_ == 0) {
             setsid();
             if (options.controllingTerminal) ioctl(slave_, TIOCSCTTY, 0);
+            const rlimit noCore{0, 0};  // SIGQUIT would leave a core file
+            setrlimit(RLIMIT_CORE, &noCore);
+            if (options.asJob) RunAsJob(options.startInBackground, pidPipe[1]);
             const int input = options.stdinFromNull ? open("/dev/null", O_RDONLY) : slave_;
             dup2(input, STDIN_FILENO);
             dup2(options.stdoutToPipe ? outputPipe[1] : slave_, STDOUT_FILENO);
@@ -93,6 +107,12 @@ class Session {
         }
         close(errorPipe[1]);
         errors_ = errorPipe[0];
+        program_ = child_;
+        if (options.asJob) {
+            close(pidPipe[1]);
+            if (read(pidPipe[0], &program_, sizeof program_) != sizeof program_) program_ = -1;
+            close(pidPipe[0]);
+        }
         if (options.stdoutToPipe) {
             close(outputPipe[1]);
             close(outputPipe[0]);
@@ -159,6 +179,18 @@ class Session {
         return all.find(text) != std::string::npos;
     }
 
+    // One row's text without its trailing blanks.
+    std::string RowText(int row) {
+        int rows = 0, columns = 0;
+        vterm_get_size(vterm_, &rows, &columns);
+        std::vector<char> line(static_cast<std::size_t>(columns) * 4 + 1);
+        const VTermRect rect{row, row + 1, 0, columns};
+        std::string text(line.data(),
+                         vterm_screen_get_text(screen_, line.data(), line.size() - 1, rect));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
     void Resize(int columns, int rows) {
         winsize size{};
         size.ws_col = static_cast<unsigned short>(columns);
@@ -167,7 +199,46 @@ class Session {
         vterm_set_size(vterm_, rows, columns);
     }
 
-    void Signal(int signal) { kill(child_, signal); }
+    void Signal(int signal) { kill(program_, signal); }
+
+    // A job started in the background goes to the foreground and is continued.
+    void BringToForeground() { kill(child_, SIGUSR1); }
+
+    bool Stopped() const {
+        std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "T";
+    }
+
+    // Every cell with its character, colours and renditions; the cursor's place and
+    // visibility.
+    std::string ScreenDump() {
+        std::string dump;
+        int rows = 0, columns = 0;
+        vterm_get_size(vterm_, &rows, &columns);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                VTermScreenCell cell{};
+                vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+                vterm_screen_convert_color_to_rgb(screen_, &cell.fg);
+                vterm_screen_convert_color_to_rgb(screen_, &cell.bg);
+                dump += std::to_string(cell.chars[0]) + ',' + std::to_string(cell.fg.rgb.red) +
+                        ',' + std::to_string(cell.fg.rgb.green) + ',' +
+                        std::to_string(cell.fg.rgb.blue) + ',' + std::to_string(cell.bg.rgb.red) +
+                        ',' + std::to_string(cell.bg.rgb.green) + ',' +
+                        std::to_string(cell.bg.rgb.blue) + ',' + std::to_string(cell.attrs.bold) +
+                        std::to_string(cell.attrs.reverse) + std::to_string(cell.attrs.blink) +
+                        std::to_string(cell.attrs.underline) + ' ';
+            }
+            dump += '\n';
+        }
+        VTermPos cursor{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &cursor);
+        dump += "cursor " + std::to_string(cursor.row) + ',' + std::to_string(cursor.col) +
+                (cursorVisible_ ? " shown" : " hidden") + (altScreen_ ? " alternate" : " main");
+        return dump;
+    }
 
     // Closes the terminal's far end: the program's side of it hangs up.
     void CloseTerminal() {
@@ -222,6 +293,40 @@ class Session {
     }
 
   private:
+    // The small shell: the program in a process group of its own, in the foreground unless
+    // started in the background; the shell ends as the program did.
+    void RunAsJob(bool inBackground, int pidPipe) {
+        static volatile sig_atomic_t foregroundAsked = 0;
+        struct sigaction ask {};
+        ask.sa_handler = [](int) { foregroundAsked = 1; };
+        sigaction(SIGUSR1, &ask, nullptr);
+        signal(SIGTTOU, SIG_IGN);  // a shell may hand the terminal over
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            if (!inBackground) tcsetpgrp(slave_, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            signal(SIGUSR1, SIG_DFL);
+            return;  // on to exec the program
+        }
+        setpgid(job, job);
+        [[maybe_unused]] const ssize_t n = write(pidPipe, &job, sizeof job);
+        for (;;) {
+            int status = 0;
+            if (waitpid(job, &status, 0) == job) {
+                if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+                signal(WTERMSIG(status), SIG_DFL);
+                kill(getpid(), WTERMSIG(status));
+                _exit(128 + WTERMSIG(status));
+            }
+            if (errno == EINTR && foregroundAsked) {
+                foregroundAsked = 0;
+                tcsetpgrp(slave_, job);
+                kill(-job, SIGCONT);
+            }
+        }
+    }
+
     void Pump(int waitMs) {
         if (master_ < 0) {
             usleep(static_cast<useconds_t>(waitMs) * 1000);
@@ -242,6 +347,7 @@ class Session {
     int slave_ = -1;
     int errors_ = -1;
     pid_t child_ = -1;
+    pid_t program_ = -1;  // the child itself, or the shell's job
     std::optional<int> status_;
     termios before_{};
     VTerm* vterm_ = nullptr;
@@ -258,10 +364,9 @@ bool EndedWith(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// Ended by the signal, either killed by it or exiting with 128 + its number.
+// Killed by the signal itself, so that a shell or a service manager sees why it ended.
 bool EndedBySignal(const std::optional<int>& status, int signal) {
-    return status && ((WIFSIGNALED(*status) && WTERMSIG(*status) == signal) ||
-                      (WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + signal));
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
 }
 
 TEST(WaysOut, NormalEndThroughTheExitQuestionAndTheFarewell) {
@@ -313,8 +418,8 @@ TEST(WaysOut, CtrlCInTheMiddleOfAnEntry) {
     s.ExpectTerminalReset();
 }
 
-TEST(WaysOut, TerminationAndHangUpSignals) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+TEST(WaysOut, EndingSignalsFromOutside) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         Session s{Options{}};
         ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
@@ -358,6 +463,138 @@ TEST(WaysOut, ResizedBelow80x25AndBack) {
     ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows("Thank you for using TARVO"); }));
     s.Send("x");
     EXPECT_TRUE(EndedWith(s.WaitForExit(), 0));
+    EXPECT_TRUE(s.ModesRestored());
+    s.ExpectTerminalReset();
+}
+
+// The notice of a terminal below 80 x 25, each line cut at the terminal's width.
+const std::string kTooSmallLines[] = {"TARVO needs a terminal of at least 80 x 25 characters.",
+                                      "Ctrl+C quits."};
+
+struct Size {
+    int columns;
+    int rows;
+};
+
+class TooSmall : public testing::TestWithParam<Size> {};
+
+// 80 x 24 is the default size of most terminals: the notice tells how to leave, and Ctrl+C
+// leaves at once even though no key reaches the sheet.
+TEST_P(TooSmall, NoticeCutToTheWidthAndCtrlCQuits) {
+    Options options;
+    options.columns = GetParam().columns;
+    options.rows = GetParam().rows;
+    Session s{options};
+    std::vector<std::string> expected;
+    for (const std::string& line : kTooSmallLines) {
+        std::string cut = line.substr(0, static_cast<std::size_t>(options.columns));
+        expected.push_back(cut.erase(cut.find_last_not_of(' ') + 1));
+    }
+    ASSERT_TRUE(s.WaitUntil([&] { return s.RowText(0) == expected[0]; })) << s.RowText(0);
+    EXPECT_EQ(s.RowText(1), expected[1]);
+    for (int row = 2; row < options.rows; ++row) EXPECT_EQ(s.RowText(row), "") << row;
+    s.Send("\x03");
+    EXPECT_TRUE(EndedWith(s.WaitForExit(), 255));
+    EXPECT_TRUE(s.ModesRestored());
+    s.ExpectTerminalReset();
+    EXPECT_TRUE(s.ScreenShows("^C"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, TooSmall,
+                         testing::Values(Size{80, 24}, Size{79, 25}, Size{40, 12}, Size{10, 3}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.columns) + "x" +
+                                    std::to_string(info.param.rows);
+                         });
+
+// Keys typed while the terminal is too small wait, and act once it is large enough.
+TEST(WaysOut, KeysTypedWhileTooSmallActAfterTheResize) {
+    Options options;
+    options.rows = 24;
+    Session s{options};
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows("Ctrl+C quits"); }));
+    s.Send("\x1b");
+    s.WaitUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(s.ScreenShows(kSheetText));
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows("exit TARVO?"); }));
+    s.Send("y");
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows("Thank you for using TARVO"); }));
+    s.Send(" ");
+    EXPECT_TRUE(EndedWith(s.WaitForExit(), 0));
+}
+
+struct Stop {
+    const char* name;
+    void (*stop)(Session&);
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class Stops : public testing::TestWithParam<Stop> {};
+
+// A stop gives the terminal back exactly as it was before the start; continuing takes it
+// again and paints the screen as it was, and the keys work.
+TEST_P(Stops, GiveTheTerminalBackAndTakeItAgain) {
+    Options options;
+    options.asJob = true;
+    Session s{options};
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
+    s.WaitUntil([] { return false; }, 300ms);
+    const std::string before = s.ScreenDump();
+    GetParam().stop(s);
+    ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); })) << "the program did not stop";
+    s.WaitUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(s.ModesRestored());
+    s.ExpectTerminalReset();
+    s.Signal(SIGCONT);
+    EXPECT_TRUE(s.WaitUntil([&] { return s.ScreenDump() == before; }))
+        << "the screen did not come back as it was";
+    s.Send("\x1bOP");  // F1
+    EXPECT_TRUE(s.WaitUntil([&] { return s.ScreenShows("This program is designed"); }));
+    s.Send("\x03");
+    EXPECT_TRUE(EndedWith(s.WaitForExit(), 255));
+    EXPECT_TRUE(s.ModesRestored());
+    s.ExpectTerminalReset();
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, Stops,
+                         testing::Values(Stop{"CtrlZ", [](Session& s) { s.Send("\x1a"); }},
+                                         Stop{"SIGTSTP", [](Session& s) { s.Signal(SIGTSTP); }}),
+                         [](const testing::TestParamInfo<Stop>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Keys typed just before Ctrl+Z are kept for after the stop.
+TEST(WaysOut, KeysTypedBeforeAStopActAfterIt) {
+    Options options;
+    options.asJob = true;
+    Session s{options};
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
+    s.Send("\x1bOP\x1a");  // F1, Ctrl+Z
+    ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); })) << "the program did not stop";
+    s.Signal(SIGCONT);
+    EXPECT_TRUE(s.WaitUntil([&] { return s.ScreenShows("This program is designed"); }));
+    s.Send("\x03");
+    EXPECT_TRUE(EndedWith(s.WaitForExit(), 255));
+}
+
+// Started in the background, the program stops before touching the terminal, and takes it
+// once brought to the foreground.
+TEST(WaysOut, StartedInTheBackground) {
+    Options options;
+    options.asJob = true;
+    options.startInBackground = true;
+    Session s{options};
+    ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); })) << "the program did not stop";
+    EXPECT_EQ(s.BytesShown(), 0u) << "bytes reached the terminal";
+    EXPECT_TRUE(s.ModesRestored());
+    s.BringToForeground();
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
+    s.Send("\x03");
+    EXPECT_TRUE(EndedWith(s.WaitForExit(), 255));
     EXPECT_TRUE(s.ModesRestored());
     s.ExpectTerminalReset();
 }
