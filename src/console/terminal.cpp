@@ -374,6 +374,8 @@ void DrainSignalPipe() {
     } else if (g_continued) {
         ContinueAfterOutsideStop();
     } else if (any) {
+        // Even at the same size again: the terminal may have changed the screen meanwhile.
+        g_rows = 0;
         UpdateSize();
     }
 }

@@ -452,8 +452,9 @@ TEST(WaysOut, ResizedBelow80x25AndBack) {
     Session s{Options{}};
     ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }));
     s.Resize(60, 20);
-    ASSERT_TRUE(s.WaitUntil([&] { return !s.ScreenShows(kSheetText); }))
+    ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows("Ctrl+C quits"); }))
         << "the sheet stayed on a terminal too small for it";
+    EXPECT_FALSE(s.ScreenShows(kSheetText));
     s.Resize(80, 25);
     ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenShows(kSheetText); }))
         << "the sheet did not come back";
