@@ -146,6 +146,8 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
         {"--v50", "380", "40"},
         {"--density", "0.9", "0.95", "--v50", "300"},
         {"--v50=380", "40"},
+        {"--format", "json", "csv"},
+        {"--batch", "-", "extra.csv"},
     };
     for (const auto& args : cases) {
         const Outcome outcome = RunCalc(args);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRejected = 1;  // a value out of range, a bad batch line, a file not written
+constexpr int kRejected = 1;  // a value out of range, a bad batch line, a file not read or written
 constexpr int kUsage = 2;     // a malformed number or option
 
 const char* const kOptionHelp[kLastInputRow + 1] = {
