@@ -202,7 +202,8 @@ Module.page = (function () {
     sendKeys(sequence);
   });
 
-  // The phone's keyboard types into a hidden field over the screen.
+  // The phone's keyboard types into a hidden field over the screen. It is the whole keyboard,
+  // not the number pad: the exit question wants a Y or an N.
   function takeTyped() {
     if (phoneKeys.value !== '') sendKeys(phoneKeys.value);
     phoneKeys.value = '';

@@ -112,18 +112,19 @@ test('page: on a touch screen, keys below the screen and the phone keyboard', as
     await page.locator('#keys button', {hasText: label}).first().tap();
     await settled(page);
   };
+  // Tapping the screen brings up the phone's keyboard, whose typing comes as input events;
+  // the keys below the screen leave it up.
+  await page.locator('#screen').tap();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'phone-keys');
   await tap('F1');
   assert.match((await readScreen(page)).lines[7], /This program is designed/);
   await tap('F1');
   await tap('PgDn');
   await tap('Esc');
   assert.match((await readScreen(page)).lines[7], /exit TARVO\?/);
-  await page.keyboard.press('n');
-  await settled(page);
-
-  // Tapping the screen brings up the phone's keyboard, whose typing comes as input events.
-  await page.locator('#screen').tap();
   assert.equal(await page.evaluate(() => document.activeElement.id), 'phone-keys');
+  await page.keyboard.insertText('n');
+  await settled(page);
   await page.keyboard.insertText('42');
   await settled(page);
   assert.equal([...(await readScreen(page)).lines[12]].slice(70, 78).join(''), '42______');
