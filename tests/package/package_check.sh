@@ -2,7 +2,8 @@
 # Checks of the Debian package as a user's dpkg meets it. Usage:
 #   package_check.sh build BUILD_DIR OUT_DIR   make the package from the build folder
 #   package_check.sh depends OUT_DIR           its dependencies are lower bounds only
-#   package_check.sh symbols OUT_DIR           its programs call no private C library symbol
+#   package_check.sh symbols OUT_DIR           its programs and libraries use no private C
+#                                              library symbol
 #   package_check.sh lintian OUT_DIR           lintian reports no error and no warning
 set -euo pipefail
 
@@ -33,16 +34,18 @@ symbols)
     trap 'rm -rf "$unpacked"' EXIT
     dpkg-deb -x "$(the_package "$2")" "$unpacked"
     status=0
-    for program in "$unpacked"/usr/bin/*; do
-        private=$(readelf --dyn-syms -W "$program" | grep GLIBC_PRIVATE || true)
+    # Every program and library of the package.
+    while IFS= read -r -d '' file; do
+        [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+        private=$(readelf --dyn-syms -W "$file" | grep GLIBC_PRIVATE || true)
         if [ -n "$private" ]; then
-            echo "${program##*/} uses private C library symbols:" >&2
+            echo "${file#"$unpacked"/} uses private C library symbols:" >&2
             echo "$private" >&2
             status=1
         else
-            echo "${program##*/}: no GLIBC_PRIVATE symbol"
+            echo "${file#"$unpacked"/}: no GLIBC_PRIVATE symbol"
         fi
-    done
+    done < <(find "$unpacked" -type f -print0)
     exit $status
     ;;
 lintian)
