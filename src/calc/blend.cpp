@@ -1,6 +1,7 @@
 #include "calc/blend.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,7 +25,13 @@ BlendResult Blend(std::span<const BlendComponent> components) {
     Real volumePerMass = 0;  // dm3 per kg of blend
     Real blendingNumber = 0;
     BlendResult blend;
+    Real lowest = std::numeric_limits<Real>::infinity();
+    Real highest = -lowest;
     for (const BlendComponent& c : components) {
+        if (c.massShare > 0) {
+            lowest = std::fmin(lowest, c.viscosity50);
+            highest = std::fmax(highest, c.viscosity50);
+        }
         volumePerMass += c.massShare / c.density15;
         blendingNumber += c.massShare * ViscosityBlendingNumber(c.viscosity50);
         blend.ash += c.massShare * c.ash;
@@ -32,7 +39,11 @@ BlendResult Blend(std::span<const BlendComponent> components) {
         blend.sulphur += c.massShare * c.sulphur;
     }
     blend.density15 = 1 / volumePerMass;
-    blend.viscosity50 = ViscosityOfBlendingNumber(blendingNumber);
+    // The blend's viscosity lies between its components'; the round trip through the blending
+    // number may carry it a few units of the last place past them (5000 cSt and 5000 cSt
+    // would no longer be a viscosity the sheet accepts).
+    blend.viscosity50 =
+        std::fmin(std::fmax(ViscosityOfBlendingNumber(blendingNumber), lowest), highest);
     return blend;
 }
 

@@ -34,7 +34,8 @@ Real ViscosityBlendingNumber(Real viscosity50);
 Real ViscosityOfBlendingNumber(Real blendingNumber);
 
 // The blend of components whose mass shares add up to 1: 1/rho = sum(w_i / rho_i),
-// VBN = sum(w_i * VBN_i), each content sum(w_i * c_i).
+// VBN = sum(w_i * VBN_i), each content sum(w_i * c_i). The viscosity is kept within the
+// components' own (those with a share), which rounding alone could leave.
 BlendResult Blend(std::span<const BlendComponent> components);
 
 // The viscosity at 50 degC of b blended into a with the mass share `massShareB` of b.

@@ -96,6 +96,19 @@ TEST(Blend, AnOilWithItselfIsTheOilInEveryShare) {
     }
 }
 
+TEST(Blend, TheViscosityStaysWithinTheComponentsExactly) {
+    for (Real v : {1.0L, 3.0L, 373.976L, 5000.0L}) {
+        const BlendComponent alone[] = {Part(0.98L, v, 0, 0, 0, 1)};
+        EXPECT_EQ(Blend(alone).viscosity50, v) << v;
+        const BlendComponent halves[] = {Part(0.98L, v, 0, 0, 0, 0.5L),
+                                         Part(0.9L, v, 0, 0, 0, 0.5L)};
+        EXPECT_EQ(Blend(halves).viscosity50, v) << v;
+    }
+    // A component without a share sets no bound.
+    const BlendComponent parts[] = {Part(0.98L, 380, 0, 0, 0, 1), Part(0.85L, 3, 0, 0, 0, 0)};
+    EXPECT_EQ(Blend(parts).viscosity50, 380);
+}
+
 TEST(Blend, TwoComponentViscosityIsTheBlendsViscosity) {
     for (Real share : {0.0L, 0.3L, 0.9L, 1.0L}) {
         const BlendComponent parts[] = {WithShare(kHeavy, 1 - share),

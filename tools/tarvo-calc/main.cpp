@@ -13,7 +13,9 @@
 
 #include "sheet/value_text.h"
 #include "tarvo-calc/batch.h"
+#include "tarvo-calc/blend_cli.h"
 #include "tarvo-calc/chart.h"
+#include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/quoted.h"
 #include "tarvo-calc/report.h"
 
@@ -66,7 +68,10 @@ int Write(std::string_view text) {
 constexpr const char* kUsageText =
     "Usage: tarvo-calc [--density N] [--v40 N] [--v50 N] [--v80 N] [--ash N] [--water N]\n"
     "                  [--sulphur N] [--op-temperature N] [--op-viscosity N]\n"
-    "                  [--format table|csv|json] [--chart FILE.svg]\n"
+    "                  [--format table|csv|json] [--chart FILE.svg] [--grade]\n"
+    "       tarvo-calc blend --component SHARE,NAME=N,... [--component ...]\n"
+    "                  [--target-v50 N] [--op-temperature N | --op-viscosity N] [--grade]\n"
+    "                  [--format table|csv|json]\n"
     "       tarvo-calc --batch FILE|- [--format table|csv|json]\n"
     "       tarvo-calc --help | --version\n";
 
@@ -165,6 +170,11 @@ int main(int argc, char** argv) {
     CLI::Option* chart =
         app.add_option("--chart", chartPath, "write the oil's viscosity-temperature chart (SVG)")
             ->type_name("FILE.svg");
+    bool grade = false;
+    CLI::Option* gradeFlag = app.add_flag(
+        "--grade", grade, "also check the oil against the residual marine fuel grades");
+    BlendCli blend;
+    AddBlendCommand(app, blend);
     app.get_formatter()->column_width(30);
 
     try {
@@ -176,12 +186,36 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
     }
+    if (*blend.command) {
+        // The blend's oils are its components; the format and the check may come before it.
+        for (const CLI::Option* option : valueOptions) {
+            if (*option) {
+                return Usage(option->get_name() + " is one oil's: give a component's value as " +
+                             option->get_name().substr(2) + "=N");
+            }
+        }
+        if (*batch || *chart) return Usage("--batch and --chart are not for a blend");
+        if (app.count("--format") > 0 && blend.command->count("--format") == 0) {
+            blend.format = formatName;
+        }
+        blend.request.grade = blend.request.grade || grade;
+        std::string error;
+        if (!CompleteBlendRequest(blend, error)) return Usage(error);
+        const BlendAnswer answer = RunBlend(blend.request);
+        if (answer.status == kUsage) return Usage(answer.error);
+        if (answer.status != 0) {
+            std::fprintf(stderr, "%s\n", answer.error.c_str());
+            return answer.status;
+        }
+        return Write(answer.out);
+    }
     // A batch brings its own entries; checked here to keep the help free of the noise.
     if (*batch) {
         for (const CLI::Option* option : valueOptions) {
             if (*option) return Usage(option->get_name() + " cannot be given with --batch");
         }
         if (*chart) return Usage("--chart cannot be given with --batch");
+        if (*gradeFlag) return Usage("--grade cannot be given with --batch");
     }
 
     const Format format = formatName == "csv"    ? Format::Csv
@@ -221,5 +255,5 @@ int main(int argc, char** argv) {
             return kRejected;
         }
     }
-    return Write(Report(oil, format));
+    return Write(grade ? ReportWithGrades(oil, format) : Report(oil, format));
 }

@@ -1,0 +1,316 @@
+#include "tarvo-calc/blend_command.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "calc/blend.h"
+#include "sheet/value_text.h"
+#include "tarvo-calc/grade_report.h"
+#include "tarvo-calc/quoted.h"
+#include "tarvo-calc/value_format.h"
+#include "tarvo-calc/whole_oil.h"
+
+namespace {
+
+constexpr int kRejected = 1;
+constexpr int kUsage = 2;
+constexpr Real kShareTolerance = 0.001L;  // % that the shares may miss 100 by
+constexpr int kLastComponentRow = 7;      // a component gives rows 1 to 7; 8 and 9 are the blend's
+constexpr int kCcaiRow = 12;
+
+constexpr std::string_view kMixing =
+    "ideal mixing: density by volume, viscosity at 50 °C by the Refutas method, ash, water and "
+    "sediments and sulphur by mass";
+
+enum class ShareKind { None, Mass, Volume };
+
+struct Component {
+    Oil oil;
+    Real share = 0;  // as given, in %
+    ShareKind kind = ShareKind::None;
+    Real massShare = 0;  // fractions of the blend
+    Real volumeShare = 0;
+};
+
+struct Failure {
+    int status;
+    std::string message;
+};
+
+std::string Text(Real value) {
+    char text[kValueTextSize];
+    return std::string(text, ValueText(value, text));
+}
+
+nlohmann::ordered_json Number(Real value) {
+    char text[kValueTextSize + 1];
+    const std::size_t length = JsonNumber(value, text);
+    text[length] = '\0';
+    if (std::string_view(text, length) == "null") return nullptr;
+    return std::strtod(text, nullptr);
+}
+
+std::string Named(std::size_t index) {
+    return "component " + std::to_string(index + 1);
+}
+
+// One component's text: its share, then its entries applied to the default oil.
+std::optional<Failure> ReadComponent(std::size_t index, std::string_view text, Component& c) {
+    c.oil = DefaultOil();
+    bool viscosity = false;
+    bool first = true;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view field = text.substr(0, comma);
+        const std::size_t equals = field.find('=');
+        if (first && equals == std::string_view::npos && !field.empty()) {
+            const std::string_view unit = field.size() >= 2 ? field.substr(field.size() - 2) : "";
+            c.kind = unit == "%m"   ? ShareKind::Mass
+                     : unit == "%v" ? ShareKind::Volume
+                                    : ShareKind::None;
+            if (c.kind == ShareKind::None ||
+                !ReadValueText(field.substr(0, field.size() - 2), c.share)) {
+                return Failure{kUsage, Named(index) + ": the share " + Quoted(field) +
+                                           " is not a number followed by %m or %v"};
+            }
+            if (!(c.share >= 0 && c.share <= 100)) {
+                return Failure{kUsage, Named(index) + ": a share lies between 0 and 100 %"};
+            }
+        } else {
+            const std::string_view name = field.substr(0, equals);
+            const int row = RowOfInput(name);
+            if (equals == std::string_view::npos || row == 0) {
+                return Failure{kUsage, Named(index) + ": " + Quoted(field) +
+                                           " is not NAME=N with NAME one of density, v40, "
+                                           "v50, v80, ash, water, sulphur"};
+            }
+            if (row > kLastComponentRow) {
+                return Failure{kUsage, Named(index) + ": " + std::string(name) +
+                                           " is the blend's: give it as --" + std::string(name)};
+            }
+            Real value = 0;
+            const std::string_view number = field.substr(equals + 1);
+            if (!ReadValueText(number, value)) {
+                return Failure{kUsage, Named(index) + ": malformed number " + Quoted(number)};
+            }
+            const RangeAlert alert = Enter(c.oil, row, value);
+            if (alert != RangeAlert::None) {
+                return Failure{kRejected, Named(index) + ": " + std::string(MessageOf(alert))};
+            }
+            viscosity = viscosity || (row >= 2 && row <= 4);
+        }
+        first = false;
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    if (!viscosity) {
+        return Failure{kUsage, Named(index) + " gives no viscosity (v40, v50 or v80)"};
+    }
+    return std::nullopt;
+}
+
+// The mass and volume shares from the shares given, which must add up to 100 %.
+std::optional<Failure> ShareOut(std::vector<Component>& components) {
+    Real total = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (components[i].kind == ShareKind::None) {
+            return Failure{kUsage, Named(i) + " has no share (like 70%m or 30%v)"};
+        }
+        if (components[i].kind != components[0].kind) {
+            return Failure{kUsage, "the shares are all by mass (%m) or all by volume (%v)"};
+        }
+        total += components[i].share;
+    }
+    if (!(std::fabs(total - 100) <= kShareTolerance)) {
+        return Failure{kUsage, "the shares add up to " + Text(total) + " %, not 100 %"};
+    }
+    std::vector<Real> given, densities, mass(components.size()), volume(components.size());
+    for (const Component& c : components) {
+        given.push_back(c.share / total);
+        densities.push_back(c.oil.base.density15);
+    }
+    if (components[0].kind == ShareKind::Mass) {
+        mass = given;
+    } else {
+        MassSharesOfVolumeShares(given, densities, mass);
+    }
+    VolumeSharesOfMassShares(mass, densities, volume);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        components[i].massShare = mass[i];
+        components[i].volumeShare = volume[i];
+    }
+    return std::nullopt;
+}
+
+// The mass share of the second component that gives the target, then both shares.
+std::optional<Failure> ShareForTarget(std::vector<Component>& components, std::string_view text,
+                                      Real& target) {
+    if (components.size() != 2) {
+        return Failure{
+            kUsage, "--target-v50 blends two components, not " + std::to_string(components.size())};
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (components[i].kind != ShareKind::None) {
+            return Failure{kUsage,
+                           "--target-v50 finds the shares: " + Named(i) + " takes no share"};
+        }
+    }
+    if (!ReadValueText(text, target)) {
+        return Failure{kUsage, "--target-v50: malformed number " + Quoted(text)};
+    }
+    const Real a = components[0].oil.base.viscosity50;
+    const Real b = components[1].oil.base.viscosity50;
+    const std::optional<Real> share = MassShareForViscosity(a, b, target);
+    if (!share) {
+        return Failure{kRejected, "the target " + Text(target) +
+                                      " cSt at 50 °C lies outside the components' viscosities "
+                                      "at 50 °C, " +
+                                      Text(a) + " and " + Text(b) + " cSt"};
+    }
+    const Real mass[] = {1 - *share, *share};
+    const Real densities[] = {components[0].oil.base.density15, components[1].oil.base.density15};
+    Real volume[2];
+    VolumeSharesOfMassShares(mass, densities, volume);
+    for (std::size_t i = 0; i < 2; ++i) {
+        components[i].massShare = mass[i];
+        components[i].volumeShare = volume[i];
+    }
+    return std::nullopt;
+}
+
+std::string Percent(Real fraction) {
+    return Text(fraction * 100);
+}
+
+void AppendCell(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+std::string TargetLine(Real target, const Component& second) {
+    return "The share of component 2 for " + Text(target) +
+           " cSt at 50 °C: " + Percent(second.massShare) + " % m/m, " +
+           Percent(second.volumeShare) + " % V/V.\n";
+}
+
+std::string Table(const std::vector<Component>& components, const Oil& blend,
+                  std::optional<Real> target, bool grade) {
+    std::string out = "Blend by " + std::string(kMixing) + ".\n";
+    if (out.size() > 80) out[out.rfind(' ', 79)] = '\n';  // two lines within the terminal
+    constexpr std::size_t kCell = 12;
+    AppendCell(out, "component", kCell);
+    for (std::string_view heading : {"% m/m", "% V/V", "v50 cSt"}) AppendCell(out, heading, kCell);
+    out += "CCAI\n";
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = components[i];
+        AppendCell(out, std::to_string(i + 1), kCell);
+        AppendCell(out, Percent(c.massShare), kCell);
+        AppendCell(out, Percent(c.volumeShare), kCell);
+        AppendCell(out, Text(c.oil.values[3]), kCell);
+        out += Text(c.oil.values[kCcaiRow]);
+        out += '\n';
+    }
+    if (target) out += TargetLine(*target, components[1]);
+    out += '\n';
+    out += grade ? ReportWithGrades(blend, Format::Table) : Report(blend, Format::Table);
+    return out;
+}
+
+std::string Csv(const std::vector<Component>& components, const Oil& blend, bool grade) {
+    // The sheet's own CSV of each part, with the part and its shares in front.
+    std::string out;
+    const auto add = [&out](std::string_view part, std::string_view mass, std::string_view volume,
+                            const Oil& oil) {
+        const std::string sheet = Report(oil, Format::Csv);
+        const std::size_t record = sheet.find('\n') + 1;
+        if (out.empty()) out = "part,mass-share,volume-share," + sheet.substr(0, record);
+        out += std::string(part) + "," + std::string(mass) + "," + std::string(volume) + "," +
+               sheet.substr(record);
+    };
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        add(std::to_string(i + 1), Percent(components[i].massShare),
+            Percent(components[i].volumeShare), components[i].oil);
+    }
+    add("blend", "100.000", "100.000", blend);
+    if (grade) out += GradeSection(blend, Format::Csv);
+    return out;
+}
+
+std::string Json(const std::vector<Component>& components, const Oil& blend,
+                 std::optional<Real> target, bool grade) {
+    nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+    for (const Component& c : components) {
+        parts.push_back({{"mass-share", Number(c.massShare * 100)},
+                         {"volume-share", Number(c.volumeShare * 100)},
+                         {"v50", Number(c.oil.values[3])},
+                         {"ccai", Number(c.oil.values[kCcaiRow])}});
+    }
+    nlohmann::ordered_json json = {{"mixing", kMixing}, {"components", parts}};
+    if (target) json["target-v50"] = Number(*target);
+    json["blend"] = OilJson(blend);
+    if (grade) json["grades"] = GradeJson(blend);
+    return JsonText(json, 2) + "\n";
+}
+
+}  // namespace
+
+BlendAnswer RunBlend(const BlendRequest& request) {
+    BlendAnswer answer;
+    const auto fail = [&answer](const Failure& f) {
+        answer.status = f.status;
+        answer.error = f.message;
+        return answer;
+    };
+    if (request.components.empty()) return fail({kUsage, "a blend needs --component"});
+    std::vector<Component> components(request.components.size());
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (auto f = ReadComponent(i, request.components[i], components[i])) return fail(*f);
+    }
+    std::optional<Real> target;
+    if (!request.targetV50.empty()) {
+        Real value = 0;
+        if (auto f = ShareForTarget(components, request.targetV50, value)) return fail(*f);
+        target = value;
+    } else if (auto f = ShareOut(components)) {
+        return fail(*f);
+    }
+
+    std::vector<BlendComponent> parts;
+    for (const Component& c : components) {
+        const BaseQuantities& b = c.oil.base;
+        parts.push_back(
+            {b.density15, b.viscosity50, b.ash, b.waterAndSediments, b.sulphur, c.massShare});
+    }
+    const BlendResult mixed = Blend(parts);
+    std::vector<Entry> entries = {{1, mixed.density15},
+                                  {3, mixed.viscosity50},
+                                  {5, mixed.ash},
+                                  {6, mixed.waterAndSediments},
+                                  {7, mixed.sulphur}};
+    for (const auto& [row, text] : request.settings) {
+        Real value = 0;
+        if (!ReadValueText(text, value)) {
+            return fail({kUsage, "malformed number " + Quoted(text)});
+        }
+        entries.push_back({row, value});
+    }
+    Oil blend = DefaultOil();
+    OrderForOneOil(blend, entries);
+    std::size_t failed = 0;
+    const RangeAlert alert = EnterAll(blend, entries, failed);
+    if (alert != RangeAlert::None) return fail({kRejected, std::string(MessageOf(alert))});
+
+    switch (request.format) {
+        case Format::Table:
+            answer.out = Table(components, blend, target, request.grade);
+            break;
+        case Format::Csv:
+            answer.out = Csv(components, blend, request.grade);
+            break;
+        case Format::Json:
+            answer.out = Json(components, blend, target, request.grade);
+            break;
+    }
+    return answer;
+}

@@ -1,0 +1,28 @@
+// tarvo-calc blend: oils mixed by their shares into one, whose sheet is printed as the
+// single-oil command prints an oil; or, for two oils and a target viscosity at 50 degC, the
+// share that reaches it and then the blend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tarvo-calc/report.h"
+
+struct BlendRequest {
+    // One text per component: "SHARE,NAME=N,..." with SHARE like 70%m or 30%v and NAME one of
+    // density, v40, v50, v80, ash, water, sulphur (entries on its sheet, in the order given).
+    // Without SHARE when a target is given.
+    std::vector<std::string> components;
+    std::string targetV50;                              // empty: none
+    std::vector<std::pair<int, std::string>> settings;  // operation rows 8 or 9 of the blend
+    Format format = Format::Table;
+    bool grade = false;
+};
+
+struct BlendAnswer {
+    int status = 0;  // 0, 1 (a value rejected, a target out of reach) or 2 (usage)
+    std::string out;
+    std::string error;  // one line, without its line break
+};
+
+BlendAnswer RunBlend(const BlendRequest& request);
