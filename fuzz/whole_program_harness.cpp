@@ -23,8 +23,8 @@ using Screen = std::array<std::uint8_t, kTextMemoryBytes>;
 
 constexpr int kTopRow = 4;
 constexpr int kLastReachableRow = 9;
-constexpr int kFieldFirstColumn = 71;
-constexpr int kFieldLastColumn = 78;
+constexpr int kFieldFirstColumn = kValueScreenColumn;
+constexpr int kFieldLastColumn = kValueScreenColumn + kValueFieldLength - 1;
 
 enum class Context { Sheet, Editing, Help, ExitQuestion, Alert, Farewell };
 
@@ -170,15 +170,15 @@ bool ClosesAlert(int code, int row) {
 int RowAfterMove(int row, const ScriptedKey& key) {
     if (!ArrivesExtended(key)) return row;
     switch (key.code) {
-        case 80:
+        case kDown:
             return row < kLastReachableRow ? row + 1 : 1;
-        case 72:
+        case kUp:
             return row > 1 ? row - 1 : kLastReachableRow;
-        case 73:
-        case 71:
+        case kPgUp:
+        case kHome:
             return 1;
-        case 81:
-        case 79:
+        case kPgDn:
+        case kEnd:
             return kLastReachableRow;
         default:
             return row;
@@ -412,21 +412,21 @@ const std::array<ScriptedKey, 48> kKeys{{
     Plain('e'),
     Plain(13),
     Plain(27),
-    Extended(59),
+    Extended(kF1),
     Plain(';'),
-    Extended(72),
-    Extended(80),
-    Extended(73),
-    Extended(81),
-    Extended(71),
-    Extended(79),
-    Extended(75),
-    Extended(77),
-    Extended(83),
-    Extended(82),
+    Extended(kUp),
+    Extended(kDown),
+    Extended(kPgUp),
+    Extended(kPgDn),
+    Extended(kHome),
+    Extended(kEnd),
+    Extended(kLeft),
+    Extended(kRight),
+    Extended(kDel),
+    Extended(kIns),
     Plain(8),
-    Extended(117),
-    Extended(119),
+    Extended(kCtrlEnd),
+    Extended(kCtrlHome),
     Plain('Y'),
     Plain('y'),
     Plain('N'),
@@ -434,12 +434,12 @@ const std::array<ScriptedKey, 48> kKeys{{
     Plain('H'),
     Plain('P'),
     Plain('5', kStatusCtrl),
-    Extended(46, kStatusAlt),
+    Extended(scan::LetterKey('C'), kStatusAlt),
     Plain(13),
     Plain('.'),
     Plain('5'),
     Plain('-'),
-    Extended(80),
+    Extended(kDown),
     Plain(13),
     Plain('1'),
     Plain('0'),

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "console/backend.h"
+#include "console/scan_codes.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int g_idleStreak = 0;
 std::uint64_t g_keysRead = 0;
 
 std::uint8_t* Cell(int x, int y) {
-    return &g_memory[((y - 1) * kScreenColumns + (x - 1)) * 2];
+    return &g_memory[TextMemoryOffset(x, y)];
 }
 
 // Any console work other than an empty key check ends an idle streak.
@@ -141,7 +142,8 @@ bool QueueKey(std::uint8_t character, std::uint8_t modifiers) {
 }
 
 bool QueueExtendedKey(std::uint8_t scanCode, std::uint8_t modifiers) {
-    if (scanCode == 82 && (modifiers & (kStatusCtrl | kStatusAlt)) == 0) g_insert = !g_insert;
+    if (scanCode == scan::kIns && (modifiers & (kStatusCtrl | kStatusAlt)) == 0)
+        g_insert = !g_insert;
     if (g_queueCount + 2 > kQueueSize) return false;
     PushKey(0, modifiers);
     PushKey(scanCode, modifiers);

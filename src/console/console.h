@@ -14,6 +14,12 @@ constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 constexpr int kTextMemoryBytes = kScreenColumns * kScreenRows * 2;  // 4000
 
+// Where the cell at column x, row y (from 1) lies in the text memory: its character at this
+// offset, its attribute in the byte after.
+constexpr int TextMemoryOffset(int x, int y) {
+    return ((y - 1) * kScreenColumns + (x - 1)) * 2;
+}
+
 // --- console operations -------------------------------------------------------------------
 void SetTextColour(int colour);      // foreground := colour & 0x0F; blink := colour > 15
 void SetTextBackground(int colour);  // background := colour & 7

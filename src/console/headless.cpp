@@ -6,6 +6,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/scan_codes.h"
 
 namespace headless {
 namespace {
@@ -60,7 +61,7 @@ void TypeText(std::string_view cp437) {
     for (char c : cp437) QueueKey(static_cast<std::uint8_t>(c), 0);
 }
 void PressInsert() {
-    QueueExtendedKey(82, 0);
+    QueueExtendedKey(scan::kIns, 0);
 }
 void PressCtrlBreak() {
     QueueCtrlBreak();
@@ -77,7 +78,7 @@ std::array<std::string, 25> ScreenLines() {
     const std::uint8_t* memory = TextMemory();
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            AppendUtf8(lines[row], Cp437ToUnicode(memory[(row * kScreenColumns + column) * 2]));
+            AppendUtf8(lines[row], Cp437ToUnicode(memory[TextMemoryOffset(column + 1, row + 1)]));
         }
     }
     return lines;
@@ -89,7 +90,8 @@ std::array<std::string, 25> AttributeLines() {
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", memory[(row * kScreenColumns + column) * 2 + 1]);
+            std::snprintf(hex, sizeof hex, "%02X",
+                          memory[TextMemoryOffset(column + 1, row + 1) + 1]);
             lines[row] += hex;
         }
     }

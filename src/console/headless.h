@@ -26,7 +26,7 @@ void Reset(bool monochrome = false);
 void PressKey(std::uint8_t character, std::uint8_t modifiers = 0);      // an ordinary key
 void PressExtended(std::uint8_t scanCode, std::uint8_t modifiers = 0);  // 0 then scan code
 void TypeText(std::string_view cp437);                                  // one ordinary key per byte
-void PressInsert();     // toggles the insert state, queues 0, 82
+void PressInsert();     // toggles the insert state, queues 0 and the Ins scan code
 void PressCtrlBreak();  // the program ends at its next key read or write
 void SetInsertState(bool on);
 bool QueueEmpty();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "console/scan_codes.h"
+
 constexpr std::int32_t kMonochromeSegment = 0xB000;
 constexpr std::int32_t kColourSegment = 0xB800;
 constexpr std::uint8_t NoKey = 0;
@@ -11,18 +13,19 @@ constexpr std::uint8_t NoKey = 0;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
-constexpr std::uint8_t kDel = 83;
-constexpr std::uint8_t kCtrlEnd = 117;
-constexpr std::uint8_t kCtrlHome = 119;
+using scan::kCtrlEnd;
+using scan::kCtrlHome;
+using scan::kDel;
+using scan::kDown;
+using scan::kEnd;
+using scan::kF1;
+using scan::kHome;
+using scan::kIns;
+using scan::kLeft;
+using scan::kPgDn;
+using scan::kPgUp;
+using scan::kRight;
+using scan::kUp;
 
 // Modes of SetCursorShape.
 constexpr std::uint8_t kCursorUnderline = 0;

@@ -51,7 +51,7 @@ void RestoreScreen(const ScreenImage& image) {
 
 char ScreenCharAt(std::int8_t column, std::int8_t row) {
     if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return ' ';
-    return static_cast<char>(TextMemory()[(row - 1) * 160 + (column - 1) * 2]);
+    return static_cast<char>(TextMemory()[TextMemoryOffset(column, row)]);
 }
 
 void DrawBox(int left, int top, int width, int height, bool clearInside, std::uint8_t style,
@@ -69,8 +69,9 @@ void DrawBox(int left, int top, int width, int height, bool clearInside, std::ui
     MoveCursor(right, bottom);
     if (height >= 24 && width >= 79) {
         // Written through the console, the screen's last cell would scroll the screen.
-        TextMemory()[3998] = frame[kBottomRight];
-        TextMemory()[3999] = static_cast<std::uint8_t>((frameBack * 16 + frameText) % 256);
+        std::uint8_t* lastCell = TextMemory() + TextMemoryOffset(kScreenColumns, kScreenRows);
+        lastCell[0] = frame[kBottomRight];
+        lastCell[1] = static_cast<std::uint8_t>((frameBack * 16 + frameText) % 256);
     } else {
         WriteChar(static_cast<char>(frame[kBottomRight]));
     }

@@ -50,9 +50,9 @@ void DrawCurrentRowInverse(const PropertySheet& sheet, const ColourScheme& colou
     SetTextColour(colours.background);
     SetTextBackground(colours.text);
     // Column 70 is left alone: the bar shows a gap between the unit and the value.
-    MoveCursor(2, sheet.topRow + sheet.currentRow);
+    MoveCursor(kLabelScreenColumn, sheet.topRow + sheet.currentRow);
     WriteText(row.label);
-    MoveCursor(71, sheet.topRow + sheet.currentRow);
+    MoveCursor(kValueScreenColumn, sheet.topRow + sheet.currentRow);
     WriteText(row.valueText);
     SetTextColour(colours.text);
     SetTextBackground(colours.background);
@@ -60,10 +60,10 @@ void DrawCurrentRowInverse(const PropertySheet& sheet, const ColourScheme& colou
 
 void DrawCurrentRowNormal(const PropertySheet& sheet, const ColourScheme& colours) {
     const SheetRow& row = sheet.rows[sheet.currentRow];
-    MoveCursor(2, sheet.topRow + sheet.currentRow);
+    MoveCursor(kLabelScreenColumn, sheet.topRow + sheet.currentRow);
     if (sheet.currentRow == sheet.highlightRow) SetTextColour(colours.highlight);
     WriteText(row.label);
-    MoveCursor(71, sheet.topRow + sheet.currentRow);
+    MoveCursor(kValueScreenColumn, sheet.topRow + sheet.currentRow);
     WriteText(row.valueText);
 }
 

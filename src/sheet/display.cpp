@@ -5,11 +5,6 @@
 #include "sheet/state.h"
 #include "sheet/value_text.h"
 
-namespace {
-constexpr int kValueColumn = 71;
-constexpr int kLabelColumn = 2;
-}  // namespace
-
 void ShowTitle() {
     const ColourScheme& colours = g_sheet.colourScheme;
     DrawBox(30, 1, 22, 2, true, kDoubleLine, colours.highlight, colours.background,
@@ -37,9 +32,9 @@ void ShowSheetValues() {
         row.valueText = FormatValue(row.value);
         if (i == sheet.highlightRow && i != sheet.currentRow) SetTextColour(colours.highlight);
         // The value goes first, so the separator's rule, written after it, covers its 0.000.
-        MoveCursor(kValueColumn, sheet.topRow + i);
+        MoveCursor(kValueScreenColumn, sheet.topRow + i);
         WriteText(row.valueText);
-        MoveCursor(kLabelColumn, sheet.topRow + i);
+        MoveCursor(kLabelScreenColumn, sheet.topRow + i);
         WriteText(row.label);
         SetTextColour(colours.text);
         SetTextBackground(colours.background);

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kFieldLength = 8;
-constexpr int kFieldColumn = 71;
-
 constexpr void Add(CharSet& set, unsigned code) {
     set.bytes[code / 8] |= 1u << (code % 8);
 }
@@ -54,7 +51,7 @@ void EditCurrentRow(std::uint8_t& editedRow) {
     if (BeginsNumber(g_sheet.lastKey)) row.valueText.assign(1, static_cast<char>(g_sheet.lastKey));
 
     SetCursorShape(kCursorUnderline);
-    EditLine(row.valueText, kFieldLength, kFieldLength, kFieldColumn,
+    EditLine(row.valueText, kValueFieldLength, kValueFieldLength, kValueScreenColumn,
              sheet.topRow + sheet.currentRow, colours.background, colours.text, true, 0,
              NumberCharacters(), EndOfEditKeys(), g_sheet.lastKey);
     // Every key that ends the edit commits the text, Esc as well as Enter.

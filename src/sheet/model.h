@@ -20,6 +20,12 @@ inline constexpr std::size_t kLabelRemarkColumn = 31;
 inline constexpr std::size_t kLabelUnitColumn = 63;
 inline constexpr std::size_t kLabelWidth = 68;
 
+// Where a row stands on the screen: its label from column 2, its value (and the field that
+// edits it, kValueFieldLength cells wide) from column 71.
+inline constexpr int kLabelScreenColumn = 2;
+inline constexpr int kValueScreenColumn = 71;
+inline constexpr int kValueFieldLength = 8;
+
 struct SheetRow {
     std::string label;      // fixed description, set by LoadLabels
     std::string valueText;  // the value as shown (nine characters), or the text being typed

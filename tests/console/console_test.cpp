@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/headless.h"
+#include "console/scan_codes.h"
 
 namespace {
 
@@ -144,13 +145,13 @@ TEST_F(Console, ClearingFillsInTheCurrentAttribute) {
 }
 
 TEST_F(Console, ExtendedKeysArriveAsZeroThenScanCode) {
-    headless::PressExtended(59);
+    headless::PressExtended(scan::kF1);
     headless::PressKey('a', kStatusAlt);
     ASSERT_TRUE(KeyAvailable());
     EXPECT_EQ(KeyboardStatusByte(), 0);
     EXPECT_EQ(ReadConsoleKey(), 0);
     EXPECT_TRUE(KeyAvailable());  // the scan code is pending
-    EXPECT_EQ(ReadConsoleKey(), 59);
+    EXPECT_EQ(ReadConsoleKey(), scan::kF1);
     EXPECT_EQ(KeyboardStatusByte(), kStatusAlt);  // the modifiers of the next key
     EXPECT_EQ(ReadConsoleKey(), 'a');
     EXPECT_EQ(KeyboardStatusByte(), 0);
@@ -163,7 +164,7 @@ TEST_F(Console, InsertTogglesWhenTheKeyArrives) {
     headless::PressInsert();
     EXPECT_EQ(KeyboardStatusByte(), 0);
     EXPECT_EQ(ReadConsoleKey(), 0);
-    EXPECT_EQ(ReadConsoleKey(), 82);
+    EXPECT_EQ(ReadConsoleKey(), scan::kIns);
 }
 
 TEST_F(Console, RunningOutOfKeysHandsControlBack) {

@@ -36,8 +36,9 @@ void Press(const std::string& script) {
         std::uint8_t scanCode;
     };
     static const Named kExtended[] = {
-        {"Home", 71}, {"Up", 72},   {"PgUp", 73}, {"Left", 75},     {"Right", 77},     {"End", 79},
-        {"Down", 80}, {"PgDn", 81}, {"Del", 83},  {"CtrlEnd", 117}, {"CtrlHome", 119}, {"F1", 59}};
+        {"Home", kHome},   {"Up", kUp},           {"PgUp", kPgUp},         {"Left", kLeft},
+        {"Right", kRight}, {"End", kEnd},         {"Down", kDown},         {"PgDn", kPgDn},
+        {"Del", kDel},     {"CtrlEnd", kCtrlEnd}, {"CtrlHome", kCtrlHome}, {"F1", kF1}};
     for (std::size_t i = 0; i < script.size(); ++i) {
         if (script[i] == '<') {
             const std::size_t close = script.find('>', i);

@@ -38,8 +38,8 @@ void PressIgnoredKeys() {
     headless::PressKey('+');
     headless::PressKey('a');
     headless::PressKey(8);
-    headless::PressExtended(59);  // F1
-    headless::PressExtended(72);  // Up
+    headless::PressExtended(kF1);
+    headless::PressExtended(kUp);
 }
 
 struct Closing {
@@ -56,7 +56,8 @@ const Closing kClosingKeys[] = {
     {"7", [] { headless::PressKey('7'); }, '7'},
     {"9", [] { headless::PressKey('9'); }, '9'},
     // Compared by code alone: Alt+C arrives as the extended code 46, that of the point.
-    {"Alt+C", [] { headless::PressExtended(46, kStatusAlt); }, 46},
+    {"Alt+C", [] { headless::PressExtended(scan::LetterKey('C'), kStatusAlt); },
+     scan::LetterKey('C')},
 };
 
 // Open: the message over columns 2 to 79 of the row's line in the alert colours, the edit

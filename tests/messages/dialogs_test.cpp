@@ -42,7 +42,7 @@ TEST(Dialogs, GoldenScreensWhileOpen) {
         if (golden.show == ShowHelp) {
             headless::TypeText("nyNY");
         } else {
-            headless::PressExtended(59);
+            headless::PressExtended(kF1);
             headless::PressKey(';');
         }
         ASSERT_FALSE(RunUntilClosed(golden.show));
@@ -60,7 +60,7 @@ struct Closing {
 };
 
 const Closing kClosings[] = {
-    {"help by F1", ShowHelp, [] { headless::PressExtended(59); }, 59},
+    {"help by F1", ShowHelp, [] { headless::PressExtended(kF1); }, kF1},
     {"help by a typed semicolon", ShowHelp, [] { headless::PressKey(';'); }, 59},
     {"exit by n", ConfirmExit, [] { headless::PressKey('n'); }, 'n'},
     {"exit by N", ConfirmExit, [] { headless::PressKey('N'); }, 'N'},

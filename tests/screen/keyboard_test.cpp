@@ -59,10 +59,14 @@ TEST(PollKey, KeysAndTheirExtendedFlag) {
         bool expectedExtended;
     };
     const Case cases[] = {
-        {"F1", true, 59, 0, 59, true},        {"Up", true, 72, 0, 72, true},
-        {"Left", true, 75, 0, 75, true},      {"Right", true, 77, 0, 77, true},
-        {"Down", true, 80, 0, 80, true},      {"Ctrl+A", false, 1, kStatusCtrl, 1, true},
-        {"Esc", false, 27, 0, 27, false},     {"Alt+C", true, 46, kStatusAlt, 46, true},
+        {"F1", true, kF1, 0, kF1, true},
+        {"Up", true, kUp, 0, kUp, true},
+        {"Left", true, kLeft, 0, kLeft, true},
+        {"Right", true, kRight, 0, kRight, true},
+        {"Down", true, kDown, 0, kDown, true},
+        {"Ctrl+A", false, 1, kStatusCtrl, 1, true},
+        {"Esc", false, 27, 0, 27, false},
+        {"Alt+C", true, scan::LetterKey('C'), kStatusAlt, scan::LetterKey('C'), true},
         {"digit", false, '5', 0, '5', false},
     };
     for (const Case& c : cases) {
@@ -95,7 +99,7 @@ TEST(PollKey, AVisibleCursorFollowsTheInsertState) {
         Start(monochrome);
         SetCursorShape(0);
         headless::PressInsert();
-        EXPECT_EQ(PollKey(), 82);
+        EXPECT_EQ(PollKey(), kIns);
         EXPECT_TRUE(g_display.keyboardFlags.Insert);
         EXPECT_EQ(g_display.CurrentCursorMode, 1);
         EXPECT_EQ(CurrentConsoleState().cursorStartLine, 1);

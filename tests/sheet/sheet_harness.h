@@ -26,9 +26,10 @@ inline void Keys(std::string_view script) {
         std::uint8_t character;
     };
     static constexpr Named kNamed[] = {
-        {"Enter", -1, 13}, {"Esc", -1, 27},  {"BS", -1, 8},   {"F1", 59, 0},      {"Up", 72, 0},
-        {"Down", 80, 0},   {"PgUp", 73, 0},  {"PgDn", 81, 0}, {"Home", 71, 0},    {"End", 79, 0},
-        {"Left", 75, 0},   {"Right", 77, 0}, {"Del", 83, 0},  {"C-Home", 119, 0}, {"C-End", 117, 0},
+        {"Enter", -1, 13},  {"Esc", -1, 27},          {"BS", -1, 8},          {"F1", kF1, 0},
+        {"Up", kUp, 0},     {"Down", kDown, 0},       {"PgUp", kPgUp, 0},     {"PgDn", kPgDn, 0},
+        {"Home", kHome, 0}, {"End", kEnd, 0},         {"Left", kLeft, 0},     {"Right", kRight, 0},
+        {"Del", kDel, 0},   {"C-Home", kCtrlHome, 0}, {"C-End", kCtrlEnd, 0},
     };
     while (!script.empty()) {
         const std::size_t close = script.find('>');
