@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "console/backend.h"
+#include "console/exit_status.h"
 #include "console/scan_codes.h"
 
 namespace {
@@ -85,7 +86,7 @@ void CheckBreak() {
         g_state.cursorY = g_state.windowBottom;
         ScrollWindowUp();
     }
-    EndProgram(255);
+    EndProgram(exit_status::kBreak);
 }
 
 std::uint8_t PopKey() {
@@ -256,7 +257,7 @@ char ReadConsoleKey() {
     CheckBreak();
     int streak = 0;
     while (g_queueCount == 0) {
-        if (g_backend.fetchKeys == nullptr) EndProgram(129);
+        if (g_backend.fetchKeys == nullptr) EndProgram(exit_status::kInputEnded);
         g_backend.fetchKeys(++streak, true);
         CheckBreak();
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "screen/keyboard.h"
 #include "screen/screen_image.h"
 #include "sheet/controller.h"
@@ -101,5 +102,5 @@ int RunTarvo() {
     RunSheet(4, 15, 12);
 
     ShowFarewell();
-    return 0;
+    return exit_status::kFinished;
 }
