@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "console/utf8.h"
 #include "golden.h"
 
 namespace golden {
