@@ -1,0 +1,30 @@
+// Key input from the terminal: reading its bytes, waiting a moment for the rest of an escape
+// sequence, and handing each key to the console's key buffer. Bytes read but not decoded yet
+// wait here, across a stop and while the terminal is too small.
+#pragma once
+
+struct InputEvents {
+    bool keyBytes = false;  // key bytes were read
+    bool wokenUp = false;   // `wakeFd` became readable
+    bool ended = false;     // the terminal hung up or its input ended
+};
+
+// Waits at most `timeoutMs` (-1: as long as it takes) for key bytes on standard input or for
+// `wakeFd` (-1: none), and reads the key bytes that came.
+InputEvents WaitForKeyBytes(int timeoutMs, int wakeFd);
+
+// Reads, without waiting, what was typed and not read yet.
+void KeepTypedKeys();
+
+bool KeyBytesPending();
+
+enum class Decoding { Done, SuspendAsked, InputEnded };
+
+// Decodes the bytes read into the console's key buffer. Stops after a Ctrl+Z, which the
+// caller acts on before it decodes the rest.
+Decoding DecodeKeys();
+
+// While the screen does not fit, typed keys wait undecoded; only Ctrl+C (which is queued at
+// once, dropping the keys before it) and Ctrl+Z (returned, taken out of the waiting bytes)
+// act at once.
+Decoding ActOnUrgentKeys();

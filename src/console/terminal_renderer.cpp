@@ -1,0 +1,164 @@
+#include "console/terminal_renderer.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "console/terminfo.h"
+
+namespace {
+
+using C = Capability;
+
+// Cursor styles of the terminal's Ss capability.
+constexpr int kBlockCursor = 1;
+constexpr int kUnderlineCursor = 3;
+
+}  // namespace
+
+void TerminalRenderer::Begin(const TerminalCapabilities& caps, bool utf8, bool monochrome) {
+    caps_ = &caps;
+    looks_ = MakeCellLooks(caps, utf8, monochrome);
+    out_.reserve(64 * 1024);
+}
+
+void TerminalRenderer::SetSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    tooSmall_ = rows < kScreenRows || columns < kScreenColumns;
+    top_ = tooSmall_ ? 0 : (rows - kScreenRows) / 2;
+    left_ = tooSmall_ ? 0 : (columns - kScreenColumns) / 2;
+    ForgetScreen();
+}
+
+void TerminalRenderer::ForgetScreen() {
+    repaintAll_ = true;
+    cursorVisible_ = -1;
+    pen_.reset();
+    atRow_ = -1;
+}
+
+void TerminalRenderer::CursorHidden() {
+    cursorVisible_ = 0;
+    cursorShape_ = -1;
+}
+
+void TerminalRenderer::MoveTo(int row, int column) {
+    out_ += CursorMotion(*caps_, atRow_, atColumn_, row, column);
+    atRow_ = row;
+    atColumn_ = column;
+}
+
+void TerminalRenderer::SetPen(const Rendition& next) {
+    out_ += PenChange(*caps_, pen_, next);
+    pen_ = next;
+}
+
+// sgr0, then clear, which homes the cursor.
+void TerminalRenderer::ClearScreen() {
+    out_ += (*caps_)[C::ResetPen];
+    out_ += (*caps_)[C::Clear];
+    pen_ = Rendition{};
+    atRow_ = (*caps_)[C::Clear].empty() ? -1 : 0;
+    atColumn_ = 0;
+}
+
+// One line each, cut at the terminal's width: a line that reached the right edge could wrap
+// over the next one.
+const std::string& TerminalRenderer::TooSmallNotice() {
+    static constexpr std::string_view kNotice[] = {
+        "TARVO needs a terminal of at least 80 x 25 characters.",
+        "Ctrl+C quits.",
+    };
+    out_.clear();
+    ClearScreen();
+    for (int row = 0; row < static_cast<int>(std::size(kNotice)) && row < rows_; ++row) {
+        int width = columns_;
+        if (row == rows_ - 1 && caps_->autoMarginGlitch) --width;  // the last cell scrolls
+        MoveTo(row, 0);
+        out_ += kNotice[row].substr(0, static_cast<std::size_t>(std::max(width, 0)));
+        atRow_ = -1;  // the cursor may wait at the right edge
+    }
+    out_ += (*caps_)[C::HideCursor];
+    CursorHidden();
+    return out_;
+}
+
+const std::string& TerminalRenderer::Frame(const std::uint8_t* memory, const ConsoleState& state) {
+    out_.clear();
+    if (repaintAll_) ClearScreen();
+    PaintChangedCells(memory);
+    repaintAll_ = false;
+    PlaceCursor(state);
+    return out_;
+}
+
+void TerminalRenderer::PaintChangedCells(const std::uint8_t* memory) {
+    bool inLineDrawing = false;
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const int offset = (row * kScreenColumns + column) * 2;
+            const std::uint8_t character = memory[offset];
+            const std::uint8_t attribute = memory[offset + 1];
+            if (!repaintAll_ && shown_[offset] == character && shown_[offset + 1] == attribute) {
+                continue;
+            }
+            shown_[offset] = character;
+            shown_[offset + 1] = attribute;
+            const int termRow = top_ + row;
+            const int termColumn = left_ + column;
+            const bool lastCell = termRow == rows_ - 1 && termColumn == columns_ - 1;
+            if (lastCell && caps_->autoMarginGlitch) continue;
+            if (termRow != atRow_ || termColumn != atColumn_) {
+                const std::string motion =
+                    CursorMotion(*caps_, atRow_, atColumn_, termRow, termColumn);
+                std::optional<std::string> gap;
+                const int gapFrom = atColumn_ - left_;
+                if (termRow == atRow_ && gapFrom >= 0) {
+                    gap = GapText(looks_, memory + (row * kScreenColumns + gapFrom) * 2,
+                                  column - gapFrom, pen_, inLineDrawing);
+                }
+                out_ += gap && !gap->empty() && gap->size() < motion.size() ? *gap : motion;
+                atRow_ = termRow;
+                atColumn_ = termColumn;
+            }
+            const Rendition& look = looks_.rendition[attribute];
+            if (!pen_ || !(*pen_ == look)) {
+                if (inLineDrawing) out_ += (*caps_)[C::LeaveLineDrawing];  // sgr0 may end it anyway
+                inLineDrawing = false;
+                SetPen(look);
+            }
+            if (looks_.glyphIsLineDrawing[character] != inLineDrawing) {
+                inLineDrawing = looks_.glyphIsLineDrawing[character];
+                out_ += (*caps_)[inLineDrawing ? C::EnterLineDrawing : C::LeaveLineDrawing];
+            }
+            out_ += looks_.glyph[character];
+            ++atColumn_;
+            if (atColumn_ >= columns_) atRow_ = -1;  // the terminal may be waiting to wrap
+        }
+    }
+    if (inLineDrawing) out_ += (*caps_)[C::LeaveLineDrawing];
+}
+
+// The cursor: hidden by bit 5 of the start line, otherwise a block or an underline.
+void TerminalRenderer::PlaceCursor(const ConsoleState& state) {
+    const bool visible = (state.cursorStartLine & 0x20) == 0;
+    if (!visible) {
+        if (cursorVisible_ != 0) out_ += (*caps_)[C::HideCursor];
+        cursorVisible_ = 0;
+        return;
+    }
+    const int shape =
+        state.cursorEndLine - state.cursorStartLine >= 3 ? kBlockCursor : kUnderlineCursor;
+    MoveTo(top_ + state.cursorY - 1, left_ + state.cursorX - 1);
+    if (cursorVisible_ != 1) {
+        // cnorm may set the blinking or the shape back to the terminal's own
+        out_ += (*caps_)[C::ShowCursor];
+        cursorShape_ = -1;
+    }
+    if (shape != cursorShape_ && !(*caps_)[C::SetCursorStyle].empty()) {
+        out_ += terminfo::Param((*caps_)[C::SetCursorStyle], shape);
+    }
+    cursorShape_ = shape;
+    cursorVisible_ = 1;
+}
