@@ -3,6 +3,12 @@
 #include <cmath>
 #include <limits>
 
+// Unqualified below, so that a software real finds its own.
+using std::exp;
+using std::fmax;
+using std::fmin;
+using std::log;
+
 namespace {
 
 // The Refutas constants, and the offset it adds to the viscosity (not the sheet's 0.85).
@@ -13,12 +19,11 @@ constexpr Real kRefutasOffset = 0.8L;
 }  // namespace
 
 Real ViscosityBlendingNumber(Real viscosity50) {
-    return kRefutasSlope * std::log(std::log(viscosity50 + kRefutasOffset)) + kRefutasIntercept;
+    return kRefutasSlope * log(log(viscosity50 + kRefutasOffset)) + kRefutasIntercept;
 }
 
 Real ViscosityOfBlendingNumber(Real blendingNumber) {
-    return std::exp(std::exp((blendingNumber - kRefutasIntercept) / kRefutasSlope)) -
-           kRefutasOffset;
+    return exp(exp((blendingNumber - kRefutasIntercept) / kRefutasSlope)) - kRefutasOffset;
 }
 
 BlendResult Blend(std::span<const BlendComponent> components) {
@@ -53,15 +58,15 @@ Real BlendViscosity50(Real viscosity50A, Real viscosity50B, Real massShareB) {
 }
 
 std::optional<Real> MassShareForViscosity(Real viscosity50A, Real viscosity50B, Real target) {
-    const Real low = std::fmin(viscosity50A, viscosity50B);
-    const Real high = std::fmax(viscosity50A, viscosity50B);
+    const Real low = fmin(viscosity50A, viscosity50B);
+    const Real high = fmax(viscosity50A, viscosity50B);
     if (!(target >= low && target <= high)) return std::nullopt;
     if (viscosity50A == viscosity50B) return 0;
     const Real a = ViscosityBlendingNumber(viscosity50A);
     const Real b = ViscosityBlendingNumber(viscosity50B);
     const Real share = (ViscosityBlendingNumber(target) - a) / (b - a);
     // Rounding may carry a target at an end a hair past it.
-    return std::fmin(std::fmax(share, Real(0)), Real(1));
+    return fmin(fmax(share, Real(0)), Real(1));
 }
 
 void MassSharesOfVolumeShares(std::span<const Real> volumeShares, std::span<const Real> densities,

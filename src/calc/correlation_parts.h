@@ -41,7 +41,7 @@ inline Real TemperatureFromLogs(Real knownTemperature, Real logKnownViscosity,
                                 Real logWantedViscosity) {
     using namespace correlation_parts;
     const Real q = logKnownViscosity / logWantedViscosity;
-    const Real inverseExponent = 35.5L / 122.0L;
+    const Real inverseExponent = Real(35.5L) / Real(122.0L);
     const Real p = Power(q, inverseExponent);
     return (knownTemperature + kAbsoluteOffset) * p - kAbsoluteOffset;
 }

@@ -16,7 +16,7 @@ Real TemperatureForViscosity(Real knownTemperature, Real knownViscosity, Real wa
     const Real q =
         Log10(knownViscosity + kViscosityOffset) / Log10(wantedViscosity + kViscosityOffset);
     // The inverse exponent is divided out at each call, not stored.
-    const Real inverseExponent = 35.5L / 122.0L;
+    const Real inverseExponent = Real(35.5L) / Real(122.0L);
     const Real p = Power(q, inverseExponent);
     return (knownTemperature + kAbsoluteOffset) * p - kAbsoluteOffset;
 }

@@ -1,6 +1,11 @@
 // Numeric primitives of the fuel-oil arithmetic, in 80-bit extended precision.
 #pragma once
 
+#if defined(TARVO_SOFT_REAL)
+// Targets without the hardware format (WebAssembly) compute with the same format in software.
+#include "calc/extended.h"
+using Real = Extended;
+#else
 #include <limits>
 
 // WebAssembly has no 80-bit type: the browser build's long double is a 128-bit quad for now,
@@ -11,6 +16,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 #endif
 
 using Real = long double;
+#endif
 
 // -1 for a negative x, +1 otherwise (zero included): |x| / x.
 Real Sign(Real x);

@@ -9,6 +9,13 @@
 #include <cstdio>
 #include <string>
 
+// Unqualified below, so that a software real finds its own.
+using std::fabs;
+using std::isfinite;
+using std::isinf;
+using std::isnan;
+using std::signbit;
+
 namespace {
 
 constexpr int kSignificantDigits = 18;
@@ -24,6 +31,10 @@ bool IsDigit(char c) {
 // significant digits, then rounded half-up at the third decimal. Everything happens on the
 // digit string so that no binary scaling disturbs the rounding.
 std::string Thousandths(Real magnitude) {
+#if defined(TARVO_SOFT_REAL)
+    int exponent = 0;
+    const std::string digits = ExtendedToDecimal(magnitude, kSignificantDigits, exponent);
+#else
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, magnitude);
     // buffer is "d.ddddddddddddddddde[+-]x"
@@ -33,6 +44,7 @@ std::string Thousandths(Real magnitude) {
         if (IsDigit(*p)) digits += *p;
     }
     const int exponent = std::atoi(p + 1);
+#endif
 
     // Digit i stands for 10^(exponent - i); the last one kept stands for 10^-3.
     const int kept = exponent + kDecimals + 1;
@@ -59,11 +71,41 @@ std::string Thousandths(Real magnitude) {
     return result;
 }
 
+#if defined(TARVO_SOFT_REAL)
+// The nearest value of a text of the grammar below (leading blanks gone), worked out exactly
+// from all its digits.
+Real ValueOfNumberText(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    std::string digits;
+    long exponent = 0;
+    bool point = false;
+    for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else {
+            digits += text[i];
+            if (point) --exponent;
+        }
+    }
+    if (i < text.size()) {  // the exponent, already known to be below 4999 in magnitude
+        ++i;
+        const bool negativeExponent = text[i] == '-';
+        if (text[i] == '+' || text[i] == '-') ++i;
+        long value = 0;
+        for (; i < text.size(); ++i) value = value * 10 + (text[i] - '0');
+        exponent += negativeExponent ? -value : value;
+    }
+    return ExtendedFromDecimal(negative, digits, exponent);
+}
+#else
 // The "C" locale, whatever locale the program runs in: the decimal point is always a point.
 locale_t ClassicLocale() {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return classic;
 }
+#endif
 
 // A number text as the grammar reads it, ready for the conversion.
 struct NumberText {
@@ -134,6 +176,7 @@ bool ScanNumber(std::string_view text, NumberText& number) {
     return true;
 }
 
+#if !defined(TARVO_SOFT_REAL)
 // Powers of ten that the real holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
 constexpr auto kPowersOfTen = [] {
@@ -145,6 +188,7 @@ constexpr auto kPowersOfTen = [] {
     }
     return p;
 }();
+#endif
 
 // The real nearest to a scanned number; false when it lies beyond the real's range. A number
 // too small for the real is not an error: it gives the nearest value, a subnormal or zero,
@@ -154,6 +198,10 @@ bool NearestReal(const NumberText& number, Real& value) {
         value = number.negative ? -0.0L : 0.0L;  // a zero mantissa or a lone point
         return true;
     }
+#if defined(TARVO_SOFT_REAL)
+    // The software real converts every text exactly, the short ones included.
+    const Real full = ValueOfNumberText(number.text);
+#else
     if (number.significant <= kMantissaDigits && number.scale >= -kExactPowers &&
         number.scale <= kExactPowers) {
         // Both operands are exact, so one rounded operation gives the nearest real.
@@ -165,7 +213,8 @@ bool NearestReal(const NumberText& number, Real& value) {
     }
     const std::string terminated(number.text);
     const Real full = strtold_l(terminated.c_str(), nullptr, ClassicLocale());
-    if (std::isinf(full)) return false;
+#endif
+    if (isinf(full)) return false;
     value = full;
     return true;
 }
@@ -173,15 +222,15 @@ bool NearestReal(const NumberText& number, Real& value) {
 }  // namespace
 
 std::string ValueFigure(Real value) {
-    if (!std::isfinite(value)) {
+    if (!isfinite(value)) {
         // Never reached by values that pass the entry limits; shown rather than hidden.
-        return std::isnan(value) ? "nan" : (std::signbit(value) ? "-inf" : "inf");
+        return isnan(value) ? "nan" : (signbit(value) ? "-inf" : "inf");
     }
-    std::string digits = Thousandths(std::fabs(value));
+    std::string digits = Thousandths(fabs(value));
     if (digits.size() < kDecimals + 1) digits.insert(0, kDecimals + 1 - digits.size(), '0');
     digits.insert(digits.size() - kDecimals, 1, '.');
     // The sign follows the value, not the rounded figure: -0 and -0.0004 show "-0.000".
-    return std::signbit(value) ? "-" + digits : digits;
+    return signbit(value) ? "-" + digits : digits;
 }
 
 std::string FormatValue(Real value) {
