@@ -55,6 +55,16 @@ bench: deps
 	@cd tests/web && { [ -f node_modules/.package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; }
 	@bench/run build-bench
 
+# The same entry sessions on the x87, on the software real and in WebAssembly under Node.js:
+# the edge cases and DIFFERENTIAL_SESSIONS random sessions, every shown text compared.
+DIFFERENTIAL_SESSIONS ?= 1000000
+differential: deps
+	@$(MAKE) --no-print-directory build
+	@tests/differential/differential edges $(BUILD_DIR) \
+	    $(BUILD_DIR)/wasm-session-driver/session_driver.js
+	@tests/differential/differential random $(DIFFERENTIAL_SESSIONS) $(BUILD_DIR) \
+	    $(BUILD_DIR)/wasm-session-driver/session_driver.js
+
 install: deps
 	@$(MAKE) --no-print-directory build
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
