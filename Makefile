@@ -46,7 +46,8 @@ run: deps
 # Debian's Emscripten finds its own JavaScript modules through NODE_PATH.
 WEB_DIR ?= build-web
 web: deps
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_DIR) -G Ninja >/dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_DIR) -G Ninja 2>&1 >/dev/null \
+	    | sed -e '/^configure: /d'  # emcmake echoes its command line
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
 
 bench: deps

@@ -138,6 +138,7 @@ Module.page = (function () {
 
   // Hands keys to the program as the bytes a terminal sends for them.
   function sendKeys(sequence) {
+    if (!runtimeInitialized) return;  // a key before the program has started
     const bytes = new TextEncoder().encode(sequence);
     if (bytes.length === 0 || bytes.length > 64) return;
     HEAPU8.set(bytes, Module._tarvo_key_buffer());
