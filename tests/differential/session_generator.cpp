@@ -5,17 +5,18 @@
 
 namespace {
 
-// SplitMix64: a whole stream from the session's number alone.
+std::uint64_t Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+// SplitMix64: a whole stream from the session's number alone. The number is mixed first:
+// started at n * step, the streams of neighbouring sessions would be shifts of one another.
 class Random {
   public:
-    explicit Random(std::uint64_t seed)
-        : state_(seed * 0x9e3779b97f4a7c15u + 0x2545f4914f6cdd1du) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15u);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-        return z ^ (z >> 31);
-    }
+    explicit Random(std::uint64_t seed) : state_(Mix(seed + 0x2545f4914f6cdd1du)) {}
+    std::uint64_t Next() { return Mix(state_ += 0x9e3779b97f4a7c15u); }
     // 0 .. n-1
     std::uint64_t Below(std::uint64_t n) { return Next() % n; }
     bool OneIn(std::uint64_t n) { return Below(n) == 0; }
