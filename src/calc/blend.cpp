@@ -30,12 +30,14 @@ BlendResult Blend(std::span<const BlendComponent> components) {
     Real volumePerMass = 0;  // dm3 per kg of blend
     Real blendingNumber = 0;
     BlendResult blend;
+    using std::fmax;  // the hardware long double's, or the software real's found by argument
+    using std::fmin;
     Real lowest = std::numeric_limits<Real>::infinity();
     Real highest = -lowest;
     for (const BlendComponent& c : components) {
         if (c.massShare > 0) {
-            lowest = std::fmin(lowest, c.viscosity50);
-            highest = std::fmax(highest, c.viscosity50);
+            lowest = fmin(lowest, c.viscosity50);
+            highest = fmax(highest, c.viscosity50);
         }
         volumePerMass += c.massShare / c.density15;
         blendingNumber += c.massShare * ViscosityBlendingNumber(c.viscosity50);
@@ -47,8 +49,7 @@ BlendResult Blend(std::span<const BlendComponent> components) {
     // The blend's viscosity lies between its components'; the round trip through the blending
     // number may carry it a few units of the last place past them (5000 cSt and 5000 cSt
     // would no longer be a viscosity the sheet accepts).
-    blend.viscosity50 =
-        std::fmin(std::fmax(ViscosityOfBlendingNumber(blendingNumber), lowest), highest);
+    blend.viscosity50 = fmin(fmax(ViscosityOfBlendingNumber(blendingNumber), lowest), highest);
     return blend;
 }
 

@@ -8,12 +8,8 @@ using Real = Extended;
 #else
 #include <limits>
 
-// WebAssembly has no 80-bit type: the browser build's long double is a 128-bit quad for now,
-// which can round differently in the last digits.
-#ifndef __EMSCRIPTEN__
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the arithmetic needs the x87 80-bit extended format (64-bit mantissa)");
-#endif
 
 using Real = long double;
 #endif
