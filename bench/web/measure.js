@@ -76,7 +76,9 @@ async function main() {
   const idleCpu = async (file) => {
     const page = await open(file);
     if (file === pageFile) await page.waitForFunction(() => window.tarvo && window.tarvo.idle());
-    await page.waitForTimeout(500);
+    // After the load's own work has settled (the WebAssembly's optimising compile runs in
+    // the background for a moment after the first frame).
+    await page.waitForTimeout(2000);
     const session = await page.context().newCDPSession(page);
     await session.send('Performance.enable');
     const taskTime = async () => (await session.send('Performance.getMetrics')).metrics
