@@ -88,12 +88,23 @@ std::string_view Result(bool met) {
     return met ? "met" : "exceeded";
 }
 
-// Words joined with blanks into lines of at most kWidth characters.
+// A figure and its unit stay on one line: "0.391 % V/V", "0.999 kg/dm3".
+bool IsUnit(std::string_view word) {
+    return word.starts_with('%') || word.starts_with("m/m") || word.starts_with("V/V") ||
+           word.starts_with("kg/") || word.starts_with("\u00B0C");
+}
+
+// Words joined with blanks into lines of at most kWidth characters (bytes: the few two-byte
+// characters only make a line shorter on the screen).
 void AppendWrapped(std::string& out, std::string_view text) {
     std::size_t column = 0;
     while (!text.empty()) {
-        const std::size_t blank = text.find(' ');
-        const std::string_view word = text.substr(0, blank);
+        // The next word with the units that follow it.
+        std::size_t end = text.find(' ');
+        while (end != std::string_view::npos && IsUnit(text.substr(end + 1))) {
+            end = text.find(' ', end + 1);
+        }
+        const std::string_view word = text.substr(0, end);
         if (column > 0 && column + 1 + word.size() > kWidth) {
             out += '\n';
             column = 0;
@@ -103,7 +114,7 @@ void AppendWrapped(std::string& out, std::string_view text) {
         }
         out += word;
         column += word.size();
-        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
     out += '\n';
 }
