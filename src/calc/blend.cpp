@@ -1,7 +1,6 @@
 #include "calc/blend.h"
 
 #include <cmath>
-#include <limits>
 
 // Unqualified below, so that a software real finds its own.
 using std::exp;
@@ -30,14 +29,14 @@ BlendResult Blend(std::span<const BlendComponent> components) {
     Real volumePerMass = 0;  // dm3 per kg of blend
     Real blendingNumber = 0;
     BlendResult blend;
-    using std::fmax;  // the hardware long double's, or the software real's found by argument
-    using std::fmin;
-    Real lowest = std::numeric_limits<Real>::infinity();
-    Real highest = -lowest;
+    bool bounded = false;  // by a component with a share
+    Real lowest = 0;
+    Real highest = 0;
     for (const BlendComponent& c : components) {
         if (c.massShare > 0) {
-            lowest = fmin(lowest, c.viscosity50);
-            highest = fmax(highest, c.viscosity50);
+            lowest = bounded ? fmin(lowest, c.viscosity50) : c.viscosity50;
+            highest = bounded ? fmax(highest, c.viscosity50) : c.viscosity50;
+            bounded = true;
         }
         volumePerMass += c.massShare / c.density15;
         blendingNumber += c.massShare * ViscosityBlendingNumber(c.viscosity50);
@@ -49,7 +48,8 @@ BlendResult Blend(std::span<const BlendComponent> components) {
     // The blend's viscosity lies between its components'; the round trip through the blending
     // number may carry it a few units of the last place past them (5000 cSt and 5000 cSt
     // would no longer be a viscosity the sheet accepts).
-    blend.viscosity50 = fmin(fmax(ViscosityOfBlendingNumber(blendingNumber), lowest), highest);
+    blend.viscosity50 = ViscosityOfBlendingNumber(blendingNumber);
+    if (bounded) blend.viscosity50 = fmin(fmax(blend.viscosity50, lowest), highest);
     return blend;
 }
 
