@@ -46,12 +46,6 @@ const char* NameOf(Context context) {
     return "?";
 }
 
-// Thrown out of the program through the console backend.
-struct OutOfKeys {};
-struct Ended {
-    int status;
-};
-
 struct Tracker {
     const KeySource* next = nullptr;
     bool started = false;
@@ -146,7 +140,7 @@ Context Classify(const Screen& screen) {
         }
         if (alertColours && TextAt(screen, 2, line, 5) == " The ") return Context::Alert;
     }
-    if (g_display.CurrentCursorMode != 2) return Context::Editing;
+    if (g_screenKeyboard.currentCursorMode != 2) return Context::Editing;
     return Context::Sheet;
 }
 
@@ -329,7 +323,7 @@ void OnWait(int /*idleStreak*/, bool /*mustWait*/) {
     t.screen = screen;
 
     ScriptedKey key;
-    if (!(*t.next)(key)) throw OutOfKeys{};
+    if (!(*t.next)(key)) throw headless::InputExhausted{};
     t.delivered = key;
     ++t.keys;
     t.recent.push_back(key);
@@ -351,7 +345,7 @@ void OnWait(int /*idleStreak*/, bool /*mustWait*/) {
 void OnPause(int /*milliseconds*/) {}
 
 [[noreturn]] void OnEnd(int status) {
-    throw Ended{status};
+    throw headless::ProgramExit{status};
 }
 
 }  // namespace
@@ -368,9 +362,9 @@ RunResult Run(bool monochrome, const KeySource& next) {
         Require(g_tracker.exitConfirmed && g_tracker.context == Context::Farewell,
                 "the program ended without the exit question and the farewell");
         result.ending = Ending::Farewell;
-    } catch (const OutOfKeys&) {
+    } catch (const headless::InputExhausted&) {
         result.ending = Ending::OutOfKeys;
-    } catch (const Ended& ended) {
+    } catch (const headless::ProgramExit& ended) {
         Require(g_tracker.breakQueued && ended.status == 255, "the program ended with status " +
                                                                   std::to_string(ended.status) +
                                                                   " without Ctrl+Break");

@@ -13,9 +13,38 @@
 
 namespace {
 
-std::array<std::uint8_t, kTextMemoryBytes> g_memory{};
-ConsoleState g_state{};
-std::uint16_t g_equipment = 0x0020;
+// The blank screen of power-on: spaces in attribute 07h.
+constexpr std::array<std::uint8_t, kTextMemoryBytes> BlankScreen() {
+    std::array<std::uint8_t, kTextMemoryBytes> memory{};
+    for (std::size_t i = 0; i < memory.size(); i += 2) {
+        memory[i] = ' ';
+        memory[i + 1] = 0x07;
+    }
+    return memory;
+}
+
+// Window the whole screen, cursor at (1, 1); the blank's attribute, blink cleared, current
+// and normal.
+constexpr ConsoleState PowerOnState(std::uint8_t cursorStart, std::uint8_t cursorEnd) {
+    ConsoleState state{};
+    state.windowLeft = 1;
+    state.windowTop = 1;
+    state.windowRight = kScreenColumns;
+    state.windowBottom = kScreenRows;
+    state.cursorX = 1;
+    state.cursorY = 1;
+    state.attribute = BlankScreen()[1] & 0x7F;
+    state.normalAttribute = state.attribute;
+    state.cursorStartLine = cursorStart;
+    state.cursorEndLine = cursorEnd;
+    return state;
+}
+
+// Every variable starts as at power-on with a colour adapter, before any backend is there.
+constexpr std::uint16_t kColourEquipment = 0x0020;
+constinit std::array<std::uint8_t, kTextMemoryBytes> g_memory = BlankScreen();
+constinit ConsoleState g_state = PowerOnState(6, 7);
+std::uint16_t g_equipment = kColourEquipment;
 ConsoleBackend g_backend;
 
 struct QueuedKey {
@@ -113,23 +142,9 @@ void InstallConsoleBackend(const ConsoleBackend& backend) {
 }
 
 void ResetConsole(std::uint16_t equipmentWord, std::uint8_t cursorStart, std::uint8_t cursorEnd) {
-    for (std::size_t i = 0; i < g_memory.size(); i += 2) {
-        g_memory[i] = ' ';
-        g_memory[i + 1] = 0x07;
-    }
+    g_memory = BlankScreen();
     g_equipment = equipmentWord;
-    g_state = ConsoleState{};
-    g_state.windowLeft = 1;
-    g_state.windowTop = 1;
-    g_state.windowRight = kScreenColumns;
-    g_state.windowBottom = kScreenRows;
-    g_state.cursorX = 1;
-    g_state.cursorY = 1;
-    // The attribute found at the cursor, blink cleared, becomes current and normal.
-    g_state.attribute = Cell(1, 1)[1] & 0x7F;
-    g_state.normalAttribute = g_state.attribute;
-    g_state.cursorStartLine = cursorStart;
-    g_state.cursorEndLine = cursorEnd;
+    g_state = PowerOnState(cursorStart, cursorEnd);
     g_queueHead = 0;
     g_queueCount = 0;
     g_insert = false;
@@ -289,8 +304,3 @@ std::uint8_t* TextMemory() {
 const ConsoleState& CurrentConsoleState() {
     return g_state;
 }
-
-namespace {
-// A console that is usable before any backend has set it up.
-const bool g_poweredOn = (ResetConsole(0x0020, 6, 7), true);
-}  // namespace

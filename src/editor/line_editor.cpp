@@ -113,7 +113,7 @@ struct EditState {
         else
             ++firstVisible;
         const int next = Position();
-        if (!g_display.keyboardFlags.Insert) DeleteAt(workText, next - 1, 1);
+        if (!g_screenKeyboard.keyboardFlags.insert) DeleteAt(workText, next - 1, 1);
         InsertAt(workText, static_cast<char>(ch), next - 1);
         RedrawField('_');
     }
@@ -218,7 +218,7 @@ void EditLine(std::string& fieldText, std::int16_t maxLength, std::int16_t width
             key = k;
         } while (k == NoKey);
 
-        const bool extended = g_display.ExtendedKey;
+        const bool extended = g_screenKeyboard.extendedKey;
         if (!extended && upperCase && k >= 'a' && k <= 'z') {
             k = static_cast<std::uint8_t>(k - 'a' + 'A');
             key = k;

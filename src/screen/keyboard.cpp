@@ -2,16 +2,21 @@
 
 #include "console/console.h"
 
-DisplayState g_display;
+ScreenKeyboardState g_screenKeyboard;
+
+void ResetScreenKeyboard() {
+    g_screenKeyboard = ScreenKeyboardState{};
+}
 
 void DetectDisplay() {
     // Equipment bits 4-5 both set: the initial video mode is 80 x 25 monochrome.
-    g_display.VideoSegment = (EquipmentWord() & 0x30) == 0x30 ? kMonochromeSegment : kColourSegment;
+    g_screenKeyboard.videoSegment =
+        (EquipmentWord() & 0x30) == 0x30 ? kMonochromeSegment : kColourSegment;
 }
 
 void SetCursorShape(std::uint8_t mode) {
-    g_display.CurrentCursorMode = mode;
-    const bool monochrome = g_display.VideoSegment == kMonochromeSegment;
+    g_screenKeyboard.currentCursorMode = mode;
+    const bool monochrome = g_screenKeyboard.videoSegment == kMonochromeSegment;
     switch (mode) {
         case 0:
             if (monochrome) {
@@ -32,23 +37,25 @@ void SetCursorShape(std::uint8_t mode) {
 }
 
 std::uint8_t PollKey() {
-    g_display.ExtendedKey = false;
+    g_screenKeyboard.extendedKey = false;
     if (!KeyAvailable()) return NoKey;
 
     const std::uint8_t status = KeyboardStatusByte();
-    g_display.keyboardFlags.Insert = (status & kStatusInsert) != 0;
-    g_display.keyboardFlags.Alt = (status & kStatusAlt) != 0;
-    g_display.keyboardFlags.Ctrl = (status & kStatusCtrl) != 0;
+    g_screenKeyboard.keyboardFlags.insert = (status & kStatusInsert) != 0;
+    g_screenKeyboard.keyboardFlags.alt = (status & kStatusAlt) != 0;
+    g_screenKeyboard.keyboardFlags.ctrl = (status & kStatusCtrl) != 0;
 
     // A visible cursor follows the insert state on every key.
-    if (g_display.CurrentCursorMode != 2) SetCursorShape(g_display.keyboardFlags.Insert ? 1 : 0);
-    if (g_display.keyboardFlags.Ctrl || g_display.keyboardFlags.Alt) g_display.ExtendedKey = true;
+    if (g_screenKeyboard.currentCursorMode != 2)
+        SetCursorShape(g_screenKeyboard.keyboardFlags.insert ? 1 : 0);
+    if (g_screenKeyboard.keyboardFlags.ctrl || g_screenKeyboard.keyboardFlags.alt)
+        g_screenKeyboard.extendedKey = true;
 
     std::uint8_t key = static_cast<std::uint8_t>(ReadConsoleKey());
     if (key == 0) {
         // An extended key: its scan code is already waiting behind the 0.
         key = static_cast<std::uint8_t>(ReadConsoleKey());
-        g_display.ExtendedKey = true;
+        g_screenKeyboard.extendedKey = true;
     }
     return key;
 }

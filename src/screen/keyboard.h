@@ -33,20 +33,22 @@ constexpr std::uint8_t kCursorBlock = 1;
 constexpr std::uint8_t kCursorHidden = 2;
 
 struct KeyboardFlags {
-    bool Insert = false;
-    bool Alt = false;
-    bool Ctrl = false;
+    bool insert = false;
+    bool alt = false;
+    bool ctrl = false;
 };
 
-// Module state, all zero at start.
-struct DisplayState {
-    std::int32_t VideoSegment = 0;
-    std::uint8_t CurrentCursorMode = 0;  // 0 underline, 1 block, 2 hidden
-    bool ExtendedKey = false;
-    KeyboardFlags keyboardFlags;
+// The adapter, the cursor and the keys as this module last saw them; all zero at start.
+struct ScreenKeyboardState {
+    std::int32_t videoSegment = 0;       // kMonochromeSegment or kColourSegment once detected
+    std::uint8_t currentCursorMode = 0;  // 0 underline, 1 block, 2 hidden
+    bool extendedKey = false;            // the last key polled was extended or came with Ctrl/Alt
+    KeyboardFlags keyboardFlags;         // as of the last poll that found a key
 };
-extern DisplayState g_display;
+extern ScreenKeyboardState g_screenKeyboard;
+// Back to the state at the program's start.
+void ResetScreenKeyboard();
 
 void DetectDisplay();
 void SetCursorShape(std::uint8_t mode);
-std::uint8_t PollKey();  // NoKey when nothing waits; scan code with ExtendedKey for extended keys
+std::uint8_t PollKey();  // NoKey when nothing waits; scan code with extendedKey for extended keys

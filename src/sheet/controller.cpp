@@ -23,7 +23,7 @@ bool EndsWait(std::uint8_t key) {
 // Step A of a pass: move the bar by the last extended cursor key, wrapping between row 1 and
 // the last reachable row.
 void MoveBar(PropertySheet& sheet) {
-    if (!g_display.ExtendedKey) return;
+    if (!g_screenKeyboard.extendedKey) return;
     const int lastReachable = sheet.rowCount - 6;
     switch (g_sheet.lastKey) {
         case kDown:
@@ -103,7 +103,7 @@ void RunSheet(std::uint8_t topRow, std::uint8_t rowCount, std::uint8_t formNumbe
                 }
             }
             const int formRow = formNumber * 100 + sheet.currentRow;
-            if (!g_display.ExtendedKey && StartsEntry(g_sheet.lastKey) && formRow >= 1201 &&
+            if (!g_screenKeyboard.extendedKey && StartsEntry(g_sheet.lastKey) && formRow >= 1201 &&
                 formRow <= 1225) {
                 EnterRowValue();
             }

@@ -90,11 +90,12 @@ void ShowFarewell() {
 
 int RunTarvo() {
     // Every run starts from the program's initial state.
-    g_sheet = SheetGlobals{};
+    ResetSheet();
+    ResetScreenKeyboard();
 
     DetectDisplay();
     g_sheet.colourScheme =
-        g_display.VideoSegment == kColourSegment ? kColourScheme : kMonochromeScheme;
+        g_screenKeyboard.videoSegment == kColourSegment ? kColourScheme : kMonochromeScheme;
     SetTextColour(g_sheet.colourScheme.text);
     SetTextBackground(g_sheet.colourScheme.background);
     SetCursorShape(kCursorHidden);

@@ -1,3 +1,7 @@
 #include "sheet/state.h"
 
 SheetGlobals g_sheet;
+
+void ResetSheet() {
+    g_sheet = SheetGlobals{};
+}

@@ -14,3 +14,5 @@ struct SheetGlobals {
 };
 
 extern SheetGlobals g_sheet;
+// Back to the state at the program's start.
+void ResetSheet();

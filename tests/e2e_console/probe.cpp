@@ -54,9 +54,10 @@ void DrawAll() {
 
 void ShowKey(std::uint8_t key) {
     char line[80];
-    std::snprintf(line, sizeof line, "key %3d ext %d ins %d alt %d ctrl %d   ", key,
-                  g_display.ExtendedKey ? 1 : 0, g_display.keyboardFlags.Insert ? 1 : 0,
-                  g_display.keyboardFlags.Alt ? 1 : 0, g_display.keyboardFlags.Ctrl ? 1 : 0);
+    std::snprintf(
+        line, sizeof line, "key %3d ext %d ins %d alt %d ctrl %d   ", key,
+        g_screenKeyboard.extendedKey ? 1 : 0, g_screenKeyboard.keyboardFlags.insert ? 1 : 0,
+        g_screenKeyboard.keyboardFlags.alt ? 1 : 0, g_screenKeyboard.keyboardFlags.ctrl ? 1 : 0);
     SetTextColour(15);
     SetTextBackground(1);
     MoveCursor(3, 15);
@@ -141,8 +142,8 @@ int Probe() {
             key = PollKey();
         } while (key == NoKey);
         // r and f change only what they measure
-        if (g_display.ExtendedKey || (key != 'r' && key != 'f')) ShowKey(key);
-        if (!g_display.ExtendedKey) {
+        if (g_screenKeyboard.extendedKey || (key != 'r' && key != 'f')) ShowKey(key);
+        if (!g_screenKeyboard.extendedKey) {
             switch (key) {
                 case 'q':
                     SetCursorShape(0);

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "program_state.h"
 #include "screen/keyboard.h"
 
 namespace {
@@ -81,8 +82,7 @@ struct Edit {
 };
 
 Outcome RunEdit(const Edit& edit) {
-    headless::Reset();
-    g_display = DisplayState{};
+    ResetProgramState();
     DetectDisplay();
     headless::SetInsertState(edit.insert);
     Press(edit.script);
@@ -233,7 +233,7 @@ TEST(LineEditor, KeyScripts) {
 TEST(LineEditor, DrawsInTheFieldColoursAndLeavesThemInForce) {
     const Outcome out = RunEdit(Sheet("0.98", "<Up>"));
     ASSERT_TRUE(out.ended);
-    EXPECT_TRUE(g_display.ExtendedKey);
+    EXPECT_TRUE(g_screenKeyboard.extendedKey);
     const std::uint8_t attribute = kBack * 16 + kFore;
     EXPECT_EQ(CurrentConsoleState().attribute, attribute);
     const std::uint8_t* memory = TextMemory();

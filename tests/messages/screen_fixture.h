@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "program_state.h"
 #include "screen/keyboard.h"
 #include "screen/screen_image.h"
 #include "sheet/model.h"
@@ -37,8 +38,7 @@ inline std::uint8_t Attribute(int fore, int back) {
 // in force. With `pattern` every cell gets a character and an attribute of its own, so that
 // any cell drawn over or restored wrongly shows.
 inline void PrepareScreen(bool monochrome, bool pattern) {
-    headless::Reset(monochrome);
-    g_display = DisplayState{};
+    ResetProgramState(monochrome);
     DetectDisplay();
     g_sheet.colourScheme = monochrome ? kMonochromeScheme : kColourScheme;
     g_sheet.propertySheet.topRow = 4;

@@ -4,20 +4,20 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "program_state.h"
 
 namespace {
 
 void Start(bool monochrome = false) {
-    headless::Reset(monochrome);
-    g_display = DisplayState{};
+    ResetProgramState(monochrome);
     DetectDisplay();
 }
 
 TEST(DetectDisplay, MonochromeOnlyWhenBothEquipmentBitsAreSet) {
     Start(true);
-    EXPECT_EQ(g_display.VideoSegment, 0xB000);
+    EXPECT_EQ(g_screenKeyboard.videoSegment, 0xB000);
     Start(false);
-    EXPECT_EQ(g_display.VideoSegment, 0xB800);
+    EXPECT_EQ(g_screenKeyboard.videoSegment, 0xB800);
 }
 
 TEST(SetCursorShape, LinesFollowModeAndAdapter) {
@@ -30,24 +30,24 @@ TEST(SetCursorShape, LinesFollowModeAndAdapter) {
     for (const Case& c : cases) {
         Start(c.monochrome);
         SetCursorShape(c.mode);
-        EXPECT_EQ(g_display.CurrentCursorMode, c.mode);
+        EXPECT_EQ(g_screenKeyboard.currentCursorMode, c.mode);
         EXPECT_EQ(CurrentConsoleState().cursorStartLine, c.start);
         EXPECT_EQ(CurrentConsoleState().cursorEndLine, c.end);
     }
     SetCursorShape(7);  // recorded even though there is no such shape
-    EXPECT_EQ(g_display.CurrentCursorMode, 7);
+    EXPECT_EQ(g_screenKeyboard.currentCursorMode, 7);
 }
 
 TEST(PollKey, NoKeyLeavesFlagsAndCursorAlone) {
     Start();
-    g_display.keyboardFlags = {true, true, true};
-    g_display.ExtendedKey = true;
+    g_screenKeyboard.keyboardFlags = {true, true, true};
+    g_screenKeyboard.extendedKey = true;
     SetCursorShape(0);
     headless::SetInsertState(true);
     EXPECT_EQ(PollKey(), NoKey);
-    EXPECT_FALSE(g_display.ExtendedKey);
-    EXPECT_TRUE(g_display.keyboardFlags.Alt);
-    EXPECT_EQ(g_display.CurrentCursorMode, 0);
+    EXPECT_FALSE(g_screenKeyboard.extendedKey);
+    EXPECT_TRUE(g_screenKeyboard.keyboardFlags.alt);
+    EXPECT_EQ(g_screenKeyboard.currentCursorMode, 0);
     EXPECT_EQ(CurrentConsoleState().cursorStartLine, 6);
 }
 
@@ -77,9 +77,9 @@ TEST(PollKey, KeysAndTheirExtendedFlag) {
             headless::PressKey(c.code, c.modifiers);
         }
         EXPECT_EQ(PollKey(), c.expected) << c.what;
-        EXPECT_EQ(g_display.ExtendedKey, c.expectedExtended) << c.what;
-        EXPECT_EQ(g_display.keyboardFlags.Ctrl, (c.modifiers & kStatusCtrl) != 0) << c.what;
-        EXPECT_EQ(g_display.keyboardFlags.Alt, (c.modifiers & kStatusAlt) != 0) << c.what;
+        EXPECT_EQ(g_screenKeyboard.extendedKey, c.expectedExtended) << c.what;
+        EXPECT_EQ(g_screenKeyboard.keyboardFlags.ctrl, (c.modifiers & kStatusCtrl) != 0) << c.what;
+        EXPECT_EQ(g_screenKeyboard.keyboardFlags.alt, (c.modifiers & kStatusAlt) != 0) << c.what;
         EXPECT_TRUE(headless::QueueEmpty()) << c.what;
     }
 }
@@ -88,9 +88,9 @@ TEST(PollKey, TypedAheadKeysComeOneByOne) {
     Start();
     headless::TypeText("12");
     EXPECT_EQ(PollKey(), '1');
-    EXPECT_FALSE(g_display.ExtendedKey);
+    EXPECT_FALSE(g_screenKeyboard.extendedKey);
     EXPECT_EQ(PollKey(), '2');
-    EXPECT_FALSE(g_display.ExtendedKey);
+    EXPECT_FALSE(g_screenKeyboard.extendedKey);
     EXPECT_EQ(PollKey(), NoKey);
 }
 
@@ -100,13 +100,13 @@ TEST(PollKey, AVisibleCursorFollowsTheInsertState) {
         SetCursorShape(0);
         headless::PressInsert();
         EXPECT_EQ(PollKey(), kIns);
-        EXPECT_TRUE(g_display.keyboardFlags.Insert);
-        EXPECT_EQ(g_display.CurrentCursorMode, 1);
+        EXPECT_TRUE(g_screenKeyboard.keyboardFlags.insert);
+        EXPECT_EQ(g_screenKeyboard.currentCursorMode, 1);
         EXPECT_EQ(CurrentConsoleState().cursorStartLine, 1);
         EXPECT_EQ(CurrentConsoleState().cursorEndLine, monochrome ? 13 : 7);
         headless::PressInsert();
         PollKey();
-        EXPECT_EQ(g_display.CurrentCursorMode, 0);
+        EXPECT_EQ(g_screenKeyboard.currentCursorMode, 0);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(PollKey, AHiddenCursorStaysHidden) {
     headless::PressKey('x');
     PollKey();
     PollKey();
-    EXPECT_EQ(g_display.CurrentCursorMode, 2);
+    EXPECT_EQ(g_screenKeyboard.currentCursorMode, 2);
     EXPECT_EQ(CurrentConsoleState().cursorStartLine, 32);
 }
 

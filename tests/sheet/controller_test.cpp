@@ -52,7 +52,7 @@ TEST_F(ControllerTest, KeysMoveTheBarOverTheInputRowsAndStartEntries) {
         SCOPED_TRACE(testing::Message() << "script " << c.script);
         EXPECT_EQ(Run(c.script), std::nullopt);
         EXPECT_EQ(Sheet().currentRow, c.currentRow);
-        EXPECT_EQ(g_display.CurrentCursorMode, c.editing ? 0 : 2);
+        EXPECT_EQ(g_screenKeyboard.currentCursorMode, c.editing ? 0 : 2);
         if (!c.editing) {
             // Exactly the current row carries the inverse bar (background colour on grey).
             for (int row = 1; row <= 9; ++row) {
@@ -162,7 +162,7 @@ TEST_F(ControllerTest, TheExitEndsWithTheFarewellAndStatusZero) {
     EXPECT_EQ(headless::TotalPausedMilliseconds(), 400);
     EXPECT_TRUE(headless::QueueEmpty());
     EXPECT_EQ(g_sheet.lastKey, 'x');
-    EXPECT_EQ(g_display.CurrentCursorMode, 0) << "the underline cursor is back";
+    EXPECT_EQ(g_screenKeyboard.currentCursorMode, 0) << "the underline cursor is back";
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(Line(row), std::string(80, ' '));
         EXPECT_EQ(Attributes(row, 1, 80), [] {

@@ -77,10 +77,10 @@ TEST_F(EntryTest, EveryEndingKeyCommitsTheTextAndStaysInLastKey) {
                      << "row " << c.row << ", key " << int{c.startKey} << ", script " << c.script);
         ASSERT_TRUE(Enter(c.row, c.startKey, c.script));
         EXPECT_EQ(g_sheet.lastKey, c.lastKey);
-        EXPECT_EQ(g_display.ExtendedKey, c.extended);
+        EXPECT_EQ(g_screenKeyboard.extendedKey, c.extended);
         EXPECT_EQ(Sheet().currentRow, c.row);
         EXPECT_EQ(ShownValue(c.row), c.shown);
-        EXPECT_EQ(g_display.CurrentCursorMode, 2) << "the cursor is hidden after the edit";
+        EXPECT_EQ(g_screenKeyboard.currentCursorMode, 2) << "the cursor is hidden after the edit";
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(EntryTest, TheKeyThatClosesAnAlertBeginsTheNextEdit) {
             EXPECT_EQ(Cells(4 + c.row, 2, 4), " The") << "the alert is still open";
         } else {
             EXPECT_EQ(field, c.field);
-            EXPECT_EQ(g_display.CurrentCursorMode, 0) << "the edit cursor is shown";
+            EXPECT_EQ(g_screenKeyboard.currentCursorMode, 0) << "the edit cursor is shown";
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "program_state.h"
 #include "screen/keyboard.h"
 #include "sheet/main_sequence.h"
 #include "sheet/state.h"
@@ -80,11 +81,7 @@ class SheetTest : public ::testing::Test {
   protected:
     void SetUp() override { StartConsole(false); }
 
-    static void StartConsole(bool monochrome) {
-        headless::Reset(monochrome);
-        g_display = DisplayState{};
-        g_sheet = SheetGlobals{};
-    }
+    static void StartConsole(bool monochrome) { ResetProgramState(monochrome); }
 
     // Starts the program on a fresh console and runs `script`; the program is left waiting.
     static std::optional<int> Run(std::string_view script, bool monochrome = false) {

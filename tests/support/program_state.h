@@ -1,0 +1,13 @@
+// A test's start: a fresh headless console and the program's globals as at its start.
+#pragma once
+
+#include "console/headless.h"
+#include "screen/keyboard.h"
+#include "sheet/state.h"
+
+// `monochrome` makes the console report a monochrome adapter.
+inline void ResetProgramState(bool monochrome = false) {
+    headless::Reset(monochrome);
+    ResetScreenKeyboard();
+    ResetSheet();
+}
