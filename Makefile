@@ -90,7 +90,7 @@ format-check:
 clean:
 	@rm -rf build build-sanitize build-bench build-package build-fuzz build-web
 
-# --- fuzzing and soak (paste into the Makefile; uses its `deps` and JOBS) ------------------
+# --- fuzzing and soak ----------------------------------------------------------------------
 # make fuzz: every fuzz target for FUZZ_SECONDS each, clang + libFuzzer + ASan/UBSan, in
 # FUZZ_DIR; new inputs go to FUZZ_DIR/corpus/<target>, faults to FUZZ_DIR/crash-<target>-*.
 # make soak: SOAK_KEYS random keys through the whole program under ASan/UBSan.

@@ -17,8 +17,6 @@
 
 namespace {
 
-struct OutOfKeys {};
-
 struct Edit {
     const std::uint8_t* next = nullptr;
     const std::uint8_t* end = nullptr;
@@ -78,7 +76,7 @@ void OnWait(int /*idleStreak*/, bool /*mustWait*/) {
         console.cursorX > g_edit.column + g_edit.width) {
         Fail("the cursor left the field");
     }
-    if (g_edit.next == g_edit.end) throw OutOfKeys{};
+    if (g_edit.next == g_edit.end) throw headless::InputExhausted{};
     const std::uint8_t byte = *g_edit.next++;
     // Bytes below 0x20 with a following byte stand for extended keys and modified keys.
     std::uint8_t code = byte;
@@ -173,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         EditLine(text, edit.maxLength, edit.width, edit.column,
                  static_cast<std::uint16_t>(edit.row), foreColour, backColour, edit.upperCase,
                  startPosition, allowed, edit.terminators, key);
-    } catch (const OutOfKeys&) {
+    } catch (const headless::InputExhausted&) {
         return 0;
     }
     if (!edit.mustHaveEnded) Fail("the edit ended without a terminator");

@@ -10,7 +10,6 @@ using ScreenImage = std::array<std::uint8_t, kTextMemoryBytes>;
 extern ScreenImage SavedScreen;  // the one image the modal boxes save into
 
 using FrameStyle = std::uint8_t;  // 1 single, 2 double
-constexpr FrameStyle kSingleLine = 1;
 constexpr FrameStyle kDoubleLine = 2;
 // Per style: top-left, top-right, bottom-left, bottom-right, horizontal, vertical (CP437).
 extern const std::uint8_t FrameChars[2][6];

@@ -32,8 +32,8 @@ void ShowVerdict(IgnitionVerdict verdict) {
     }
 }
 
-}  // namespace
-
+// Shows the row's range alert when its value breaks the limits; returns when the user has
+// closed the alert. Rows 1 to 9 only.
 void AlertIfOutOfRange(int row) {
     switch (AlertFor(ValuesOf(g_sheet.propertySheet), row)) {
         case RangeAlert::None:
@@ -58,6 +58,8 @@ void AlertIfOutOfRange(int row) {
             break;
     }
 }
+
+}  // namespace
 
 void EnterRowValue() {
     PropertySheet& sheet = g_sheet.propertySheet;

@@ -6,7 +6,3 @@
 // it. Returns once a value has been accepted, with LastKey holding the key that ended the
 // last edit and the edited row current.
 void EnterRowValue();
-
-// Shows the row's range alert when its value breaks the limits; returns when the user has
-// closed the alert. Rows 1 to 9 only.
-void AlertIfOutOfRange(int row);
