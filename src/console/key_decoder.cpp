@@ -1,144 +1,171 @@
 #include "console/key_decoder.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "console/console.h"
 #include "console/cp437.h"
 
 namespace {
 
-enum Key { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+using Kind = DecodedKey::Kind;
+
+// --- what the PC makes of a key -------------------------------------------------------------
 
 // Scan codes of the PC keyboard: plain, with Shift, with Ctrl, with Alt.
 struct ScanCodes {
     std::uint8_t plain, shift, ctrl, alt;
 };
-constexpr ScanCodes kEditingKeys[] = {
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
+// In the order of PcKey.
+constexpr ScanCodes kScanCodes[kPcKeyCount] = {
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
 };
 
-// Letters and digits under Alt arrive as 0 and the key's scan code.
-constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+constexpr int kNoModifier = 1;
+constexpr int kShiftModifier = 2;
+constexpr int kCtrlModifier = 5;
+constexpr int kCtrlShiftModifier = 6;
 
-DecodeStep Key1(std::size_t consumed, DecodedKey::Kind kind, std::uint8_t code,
-                std::uint8_t modifiers = 0) {
-    return {consumed, true, {kind, code, modifiers}};
+// --- the sequences --------------------------------------------------------------------------
+
+template <typename From, typename To>
+struct Entry {
+    From from;
+    To to;
+};
+
+template <typename From, typename To, std::size_t N>
+std::optional<To> Find(const Entry<From, To> (&table)[N], From from) {
+    for (const Entry<From, To>& e : table) {
+        if (e.from == from) return e.to;
+    }
+    return std::nullopt;
 }
-DecodeStep Nothing(std::size_t consumed) {
+
+// ESC [ number ~ (and rxvt's ^ for Ctrl, @ for Ctrl+Shift, $ for Shift).
+constexpr Entry<int, PcKey> kTildeKeys[] = {
+    {1, PcKey::Home},   {2, PcKey::Insert},   {3, PcKey::Delete}, {4, PcKey::End},
+    {5, PcKey::PageUp}, {6, PcKey::PageDown}, {7, PcKey::Home},   {8, PcKey::End},
+    {11, PcKey::F1},    {12, PcKey::F2},      {13, PcKey::F3},    {14, PcKey::F4},
+    {15, PcKey::F5},    {17, PcKey::F6},      {18, PcKey::F7},    {19, PcKey::F8},
+    {20, PcKey::F9},    {21, PcKey::F10},     {23, PcKey::F11},   {24, PcKey::F12},
+};
+
+// Shifted function keys that some terminals (the Linux console, rxvt) send as F13 and up.
+constexpr Entry<int, PcKey> kShiftedFunctionKeys[] = {
+    {25, PcKey::F1}, {26, PcKey::F2}, {28, PcKey::F3}, {29, PcKey::F4},
+    {31, PcKey::F5}, {32, PcKey::F6}, {33, PcKey::F7}, {34, PcKey::F8},
+};
+
+// ESC [ letter and ESC O letter.
+constexpr Entry<char, PcKey> kLetterKeys[] = {
+    {'A', PcKey::Up},   {'B', PcKey::Down}, {'C', PcKey::Right}, {'D', PcKey::Left},
+    {'H', PcKey::Home}, {'F', PcKey::End},  {'P', PcKey::F1},    {'Q', PcKey::F2},
+    {'R', PcKey::F3},   {'S', PcKey::F4},
+};
+
+// The Linux console's F1-F5: ESC [ [ letter.
+constexpr Entry<char, PcKey> kLinuxFunctionKeys[] = {
+    {'A', PcKey::F1}, {'B', PcKey::F2}, {'C', PcKey::F3}, {'D', PcKey::F4}, {'E', PcKey::F5},
+};
+
+// The numeric keypad in application mode: ESC O letter -> the character of the key.
+constexpr Entry<char, std::uint8_t> kKeypadKeys[] = {
+    {'M', 13},  {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'},
+    {'w', '7'}, {'x', '8'}, {'y', '9'}, {'k', '+'}, {'m', '-'}, {'n', '.'}, {'j', '*'}, {'o', '/'},
+};
+
+// Alt with a key arrives as Esc and the key; the PC gives 0 and the key's scan code.
+constexpr Entry<char, std::uint8_t> kAltKeys[] = {
+    {'a', 30},  {'b', 48},  {'c', 46},  {'d', 32},  {'e', 18},  {'f', 33},  {'g', 34},
+    {'h', 35},  {'i', 23},  {'j', 36},  {'k', 37},  {'l', 38},  {'m', 50},  {'n', 49},
+    {'o', 24},  {'p', 25},  {'q', 16},  {'r', 19},  {'s', 31},  {'t', 20},  {'u', 22},
+    {'v', 47},  {'w', 17},  {'x', 45},  {'y', 21},  {'z', 44},  {'1', 120}, {'2', 121},
+    {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128},
+    {'0', 129}, {'-', 130}, {'=', 131}, {8, 14},    {127, 14},  {13, 28},
+};
+
+// Control codes with a meaning of their own; the others are Ctrl and a letter.
+constexpr Entry<std::uint8_t, DecodedKey> kControlKeys[] = {
+    {0, {Kind::Extended, 3, kStatusCtrl}},  // Ctrl+Space / Ctrl+@
+    {3, {Kind::CtrlBreak, 0, kStatusCtrl}}, {26, {Kind::Suspend, 0, kStatusCtrl}},
+    {8, {Kind::Character, 8, 0}},           {127, {Kind::Character, 8, 0}},
+    {9, {Kind::Character, 9, 0}},           {10, {Kind::Character, 13, 0}},
+    {13, {Kind::Character, 13, 0}},
+};
+
+// The terminal's own sequences, from terminfo.
+std::array<std::string, kPcKeyCount> g_terminalKeys;
+
+// --- steps ----------------------------------------------------------------------------------
+
+DecodeStep KeyStep(std::size_t consumed, const DecodedKey& key) {
+    return {consumed, true, key};
+}
+DecodeStep Skip(std::size_t consumed) {
     return {consumed, false, {}};
 }
+// Too short to tell: wait for more, or drop what came when nothing more will.
+DecodeStep Unfinished(std::string_view bytes, bool final) {
+    return final ? Skip(bytes.size()) : Skip(0);
+}
 
-// `key` is an editing key (kUp..kDel) or kF1 + n for function key n + 1 (0-11).
-// `xtermModifier` is the second CSI parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
-DecodeStep Special(std::size_t consumed, int key, int xtermModifier) {
+DecodeStep PcKeyStep(std::size_t consumed, PcKey key, int xtermModifier) {
     const int bits = xtermModifier > 1 ? xtermModifier - 1 : 0;
     const bool shift = (bits & 1) != 0;
     const bool alt = (bits & (2 | 8)) != 0;
     const bool ctrl = (bits & 4) != 0;
+    const ScanCodes& s = kScanCodes[static_cast<std::size_t>(key)];
+    const std::uint8_t code = ctrl ? s.ctrl : alt ? s.alt : shift ? s.shift : s.plain;
     const std::uint8_t modifiers = (ctrl ? kStatusCtrl : 0) | (alt ? kStatusAlt : 0);
-    std::uint8_t code;
-    if (key < kF1) {
-        const ScanCodes& s = kEditingKeys[key];
-        code = ctrl ? s.ctrl : alt ? s.alt : shift ? s.shift : s.plain;
-    } else {
-        const int n = key - kF1;
-        if (n < 10) {
-            code = static_cast<std::uint8_t>((ctrl ? 94 : alt ? 104 : shift ? 84 : 59) + n);
-        } else {
-            code = static_cast<std::uint8_t>((ctrl ? 137 : alt ? 139 : shift ? 135 : 133) + n - 10);
+    return KeyStep(consumed, {Kind::Extended, code, modifiers});
+}
+
+// --- decoding -------------------------------------------------------------------------------
+
+// The terminal's own key strings: a whole one is its key; the start of one waits.
+std::optional<DecodeStep> DecodeTerminalKey(std::string_view bytes, bool final) {
+    bool couldGrow = false;
+    for (std::size_t i = 0; i < kPcKeyCount; ++i) {
+        const std::string& sequence = g_terminalKeys[i];
+        if (sequence.empty()) continue;
+        if (bytes.starts_with(sequence)) {
+            return PcKeyStep(sequence.size(), static_cast<PcKey>(i), kNoModifier);
         }
+        if (std::string_view(sequence).starts_with(bytes)) couldGrow = true;
     }
-    return Key1(consumed, DecodedKey::Kind::Extended, code, modifiers);
+    if (couldGrow && !final) return Skip(0);
+    return std::nullopt;
 }
 
-// ESC [ number ~ (and rxvt's ^ for Ctrl, @ for Ctrl+Shift, $ for Shift).
-int TildeKey(int number) {
-    switch (number) {
-        case 1:
-        case 7:
-            return kHome;
-        case 2:
-            return kIns;
-        case 3:
-            return kDel;
-        case 4:
-        case 8:
-            return kEnd;
-        case 5:
-            return kPgUp;
-        case 6:
-            return kPgDn;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return kF1 + number - 11;
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return kF1 + 5 + number - 17;
-        case 23:
-        case 24:
-            return kF1 + 10 + number - 23;
-        default:
-            return -1;
-    }
-}
-
-// Shifted function keys that some terminals (the Linux console, rxvt) send as F13 and up.
-int ShiftedFunctionKey(int number) {
-    switch (number) {
-        case 25:
-        case 26:
-            return number - 25;
-        case 28:
-        case 29:
-            return 2 + number - 28;
-        case 31:
-        case 32:
-        case 33:
-        case 34:
-            return 4 + number - 31;
-        default:
-            return -1;
-    }
-}
-
-int LetterKey(char final) {
-    switch (final) {
-        case 'A':
-            return kUp;
-        case 'B':
-            return kDown;
-        case 'C':
-            return kRight;
-        case 'D':
-            return kLeft;
-        case 'H':
-            return kHome;
-        case 'F':
-            return kEnd;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return kF1 + final - 'P';
-        default:
-            return -1;
-    }
-}
-
+// ESC [ parameters final, with the parameters read as xterm sends them.
 DecodeStep DecodeCsi(std::string_view bytes, bool final) {
-    // bytes starts with ESC [
     if (bytes.size() >= 3 && bytes[2] == '[') {
-        // The Linux console's F1-F5: ESC [ [ A..E
-        if (bytes.size() < 4) return final ? Nothing(bytes.size()) : Nothing(0);
-        if (bytes[3] >= 'A' && bytes[3] <= 'E') return Special(4, kF1 + bytes[3] - 'A', 1);
-        return Nothing(4);
+        if (bytes.size() < 4) return Unfinished(bytes, final);
+        const std::optional<PcKey> key = Find(kLinuxFunctionKeys, bytes[3]);
+        return key ? PcKeyStep(4, *key, kNoModifier) : Skip(4);
     }
     int params[4] = {0, 0, 0, 0};
     int count = 0;
@@ -150,87 +177,65 @@ DecodeStep DecodeCsi(std::string_view bytes, bool final) {
             // Parameters past the fourth are read and ignored; each is capped so a long run
             // of digits cannot overflow.
             if (count <= 4) {
-                params[count - 1] = params[count - 1] * 10 + (c - '0');
-                if (params[count - 1] > 1000) params[count - 1] = 1000;
+                params[count - 1] = std::min(params[count - 1] * 10 + (c - '0'), 1000);
             }
         } else if (c == ';') {
             if (count == 0) count = 1;
             ++count;
-        } else if (c >= 0x20 && c <= 0x3F) {
-            continue;  // other parameter and intermediate bytes
-        } else {
-            break;
+        } else if (c < 0x20 || c > 0x3F) {
+            break;  // past the parameter and intermediate bytes
         }
     }
-    if (i >= bytes.size()) return final ? Nothing(bytes.size()) : Nothing(0);
+    if (i >= bytes.size()) return Unfinished(bytes, final);
     const char last = bytes[i];
     const std::size_t consumed = i + 1;
-    const int modifier = count >= 2 ? params[1] : 1;
+    const int modifier = count >= 2 ? params[1] : kNoModifier;
     switch (last) {
         case '~': {
-            const int key = TildeKey(params[0]);
-            if (key >= 0) return Special(consumed, key, modifier);
-            const int shifted = ShiftedFunctionKey(params[0]);
-            if (shifted >= 0) return Special(consumed, kF1 + shifted, 2);
-            return Nothing(consumed);
+            if (const auto key = Find(kTildeKeys, params[0])) {
+                return PcKeyStep(consumed, *key, modifier);
+            }
+            if (const auto key = Find(kShiftedFunctionKeys, params[0])) {
+                return PcKeyStep(consumed, *key, kShiftModifier);
+            }
+            return Skip(consumed);
         }
         case '^':    // rxvt: Ctrl
         case '@':    // rxvt: Ctrl+Shift
         case '$': {  // rxvt: Shift
-            const int key = TildeKey(params[0]);
-            if (key < 0) return Nothing(consumed);
-            return Special(consumed, key, last == '$' ? 2 : last == '^' ? 5 : 6);
+            const auto key = Find(kTildeKeys, params[0]);
+            if (!key) return Skip(consumed);
+            return PcKeyStep(consumed, *key,
+                             last == '$'   ? kShiftModifier
+                             : last == '^' ? kCtrlModifier
+                                           : kCtrlShiftModifier);
         }
         default: {
-            if (last < 0x40 || last > 0x7E) return Nothing(consumed);
-            const int key = LetterKey(last);
-            if (key < 0) return Nothing(consumed);
-            return Special(consumed, key, modifier);
+            const auto key = Find(kLetterKeys, last);
+            return key ? PcKeyStep(consumed, *key, modifier) : Skip(consumed);
         }
     }
 }
 
+// ESC O [modifier digit] letter.
 DecodeStep DecodeSs3(std::string_view bytes, bool final) {
-    // ESC O [modifier digit] letter
     std::size_t i = 2;
-    int modifier = 1;
+    int modifier = kNoModifier;
     if (i < bytes.size() && bytes[i] >= '1' && bytes[i] <= '9') modifier = bytes[i++] - '0';
-    if (i >= bytes.size()) return final ? Nothing(bytes.size()) : Nothing(0);
+    if (i >= bytes.size()) return Unfinished(bytes, final);
     const char c = bytes[i];
     const std::size_t consumed = i + 1;
-    const int key = LetterKey(c);
-    if (key >= 0) return Special(consumed, key, modifier);
-    if (c == 'M') return Key1(consumed, DecodedKey::Kind::Character, 13);  // keypad Enter
-    if (c >= 'p' && c <= 'y') return Key1(consumed, DecodedKey::Kind::Character, '0' + c - 'p');
-    switch (c) {
-        case 'k':
-            return Key1(consumed, DecodedKey::Kind::Character, '+');
-        case 'm':
-            return Key1(consumed, DecodedKey::Kind::Character, '-');
-        case 'n':
-            return Key1(consumed, DecodedKey::Kind::Character, '.');
-        case 'j':
-            return Key1(consumed, DecodedKey::Kind::Character, '*');
-        case 'o':
-            return Key1(consumed, DecodedKey::Kind::Character, '/');
-        default:
-            return Nothing(consumed);
+    if (const auto key = Find(kLetterKeys, c)) return PcKeyStep(consumed, *key, modifier);
+    if (const auto character = Find(kKeypadKeys, c)) {
+        return KeyStep(consumed, {Kind::Character, *character, 0});
     }
+    return Skip(consumed);
 }
 
-DecodeStep DecodeAlt(std::uint8_t c) {
-    const auto alt = [](std::uint8_t scan) {
-        return Key1(2, DecodedKey::Kind::Extended, scan, kStatusAlt);
-    };
-    if (c >= 'a' && c <= 'z') return alt(kLetterScan[c - 'a']);
-    if (c >= 'A' && c <= 'Z') return alt(kLetterScan[c - 'A']);
-    if (c >= '1' && c <= '9') return alt(static_cast<std::uint8_t>(120 + c - '1'));
-    if (c == '0') return alt(129);
-    if (c == '-') return alt(130);
-    if (c == '=') return alt(131);
-    if (c == 8 || c == 127) return alt(14);
-    if (c == 13) return alt(28);
-    return Nothing(2);
+DecodeStep DecodeAlt(char c) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto scan = Find(kAltKeys, lower);
+    return scan ? KeyStep(2, {Kind::Extended, *scan, kStatusAlt}) : Skip(2);
 }
 
 DecodeStep DecodeUtf8(std::string_view bytes, bool final) {
@@ -247,56 +252,49 @@ DecodeStep DecodeUtf8(std::string_view bytes, bool final) {
         length = 4;
         code = lead & 0x07;
     } else {
-        return Nothing(1);
+        return Skip(1);
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) return final ? Nothing(bytes.size()) : Nothing(0);
+        if (i >= bytes.size()) return Unfinished(bytes, final);
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if ((b & 0xC0) != 0x80) return Nothing(i);
+        if ((b & 0xC0) != 0x80) return Skip(i);
         code = (code << 6) | (b & 0x3F);
     }
     const int pc = UnicodeToCp437(code);
-    if (pc < 0x80) return Nothing(length);
-    return Key1(length, DecodedKey::Kind::Character, static_cast<std::uint8_t>(pc));
+    if (pc < 0x80) return Skip(length);
+    return KeyStep(length, {Kind::Character, static_cast<std::uint8_t>(pc), 0});
+}
+
+DecodeStep DecodeEscape(std::string_view bytes, bool final) {
+    if (bytes.size() == 1) return final ? KeyStep(1, {Kind::Character, 27, 0}) : Skip(0);
+    if (const auto own = DecodeTerminalKey(bytes, final)) return *own;
+    const char next = bytes[1];
+    if (next == '[') return DecodeCsi(bytes, final);
+    if (next == 'O') {
+        // Alt+Shift+O when nothing follows within the wait.
+        if (bytes.size() == 2 && final) return DecodeAlt(next);
+        return DecodeSs3(bytes, final);
+    }
+    if (next == 27) return KeyStep(1, {Kind::Character, 27, 0});
+    return DecodeAlt(next);
 }
 
 }  // namespace
 
+void UseTerminalKeySequences(const std::array<std::string, kPcKeyCount>& sequences) {
+    for (std::size_t i = 0; i < kPcKeyCount; ++i) {
+        // Only escape sequences: a single byte such as DEL means its own key here.
+        const std::string& s = sequences[i];
+        g_terminalKeys[i] = s.size() >= 2 && s[0] == 27 ? s : std::string();
+    }
+}
+
 DecodeStep DecodeKey(std::string_view bytes, bool final) {
-    if (bytes.empty()) return Nothing(0);
+    if (bytes.empty()) return Skip(0);
     const auto c = static_cast<std::uint8_t>(bytes[0]);
-    using Kind = DecodedKey::Kind;
-    if (c == 27) {
-        if (bytes.size() == 1) return final ? Key1(1, Kind::Character, 27) : Nothing(0);
-        const auto next = static_cast<std::uint8_t>(bytes[1]);
-        if (next == '[') return DecodeCsi(bytes, final);
-        if (next == 'O') {
-            // Alt+Shift+O when nothing follows within the wait.
-            if (bytes.size() == 2 && final) return DecodeAlt(next);
-            return DecodeSs3(bytes, final);
-        }
-        if (next == 27) return Key1(1, Kind::Character, 27);
-        return DecodeAlt(next);
-    }
-    switch (c) {
-        case 0:
-            return Key1(1, Kind::Extended, 3, kStatusCtrl);  // Ctrl+Space / Ctrl+@
-        case 3:
-            return Key1(1, Kind::CtrlBreak, 0, kStatusCtrl);
-        case 26:
-            return Key1(1, Kind::Suspend, 0, kStatusCtrl);
-        case 8:
-        case 127:
-            return Key1(1, Kind::Character, 8);
-        case 9:
-            return Key1(1, Kind::Character, 9);
-        case 10:
-        case 13:
-            return Key1(1, Kind::Character, 13);
-        default:
-            break;
-    }
-    if (c < 32) return Key1(1, Kind::Character, c, kStatusCtrl);
-    if (c < 127) return Key1(1, Kind::Character, c);
+    if (c == 27) return DecodeEscape(bytes, final);
+    if (const auto key = Find(kControlKeys, c)) return KeyStep(1, *key);
+    if (c < 32) return KeyStep(1, {Kind::Character, c, kStatusCtrl});
+    if (c < 127) return KeyStep(1, {Kind::Character, c, 0});
     return DecodeUtf8(bytes, final);
 }

@@ -1,9 +1,12 @@
-// Terminal input bytes to PC keys: one table for the sequences of xterm, screen/tmux, the
-// Linux console and rxvt, plus control codes, Alt (sent as an Esc prefix) and UTF-8 letters.
+// Terminal input bytes to PC keys, by tables: the sequences of xterm, screen/tmux, the Linux
+// console and rxvt, the terminal's own key strings from terminfo, control codes, Alt (sent
+// as an Esc prefix) and UTF-8 letters.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct DecodedKey {
@@ -25,3 +28,34 @@ struct DecodeStep {
 // sequence consumes nothing, so the caller can wait a moment for the rest; with `final` a
 // lone Esc is the Esc key and an unfinished sequence is dropped.
 DecodeStep DecodeKey(std::string_view bytes, bool final);
+
+// The PC's cursor, editing and function keys, as terminals name them.
+enum class PcKey : std::uint8_t {
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+inline constexpr std::size_t kPcKeyCount = static_cast<std::size_t>(PcKey::F12) + 1;
+
+// The terminal's own sequence for each key (terminfo's kcuu1, kf1, ...; "" when it has none),
+// tried before the common ones, for terminals whose keys differ.
+void UseTerminalKeySequences(const std::array<std::string, kPcKeyCount>& sequences);

@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -27,6 +28,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/key_decoder.h"
 #include "console/terminal_capabilities.h"
 #include "console/terminal_input.h"
 #include "console/terminal_renderer.h"
@@ -35,6 +37,10 @@
 namespace {
 
 using C = Capability;
+
+static_assert(static_cast<std::size_t>(C::KeyF12) - static_cast<std::size_t>(C::KeyUp) + 1 ==
+                  kPcKeyCount,
+              "the terminal's key capabilities follow PcKey");
 
 constexpr int kEndOfInputStatus = 129;
 constexpr int kCtrlBreakStatus = 255;
@@ -337,6 +343,11 @@ void Start() {
     std::setlocale(LC_ALL, "");
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     g_renderer.Begin(s.caps, utf8, s.monochrome);
+    std::array<std::string, kPcKeyCount> keys;
+    for (std::size_t i = 0; i < kPcKeyCount; ++i) {
+        keys[i] = s.caps.strings[static_cast<std::size_t>(C::KeyUp) + i];
+    }
+    UseTerminalKeySequences(keys);
 
     s.restoreSequence = s.caps[C::ResetPen] + s.caps[C::ResetCursorStyle] + s.caps[C::ShowCursor];
     if (s.caps[C::LeaveAlternateScreen].empty()) {

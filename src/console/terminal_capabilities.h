@@ -47,7 +47,7 @@ enum class Capability : std::uint8_t {
     Colours,
     AutoMargins,
     WrapsLate,  // after the last column the cursor waits before wrapping
-    // The keys the terminal sends.
+    // The keys the terminal sends, in the order of PcKey.
     KeyUp,
     KeyDown,
     KeyLeft,

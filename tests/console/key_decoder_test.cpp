@@ -147,3 +147,49 @@ TEST(KeyDecoder, PrefixesWaitUnlessFinal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal whose keys differ from the common ones: its own strings from terminfo come
+// first; without them the same bytes mean something else or nothing.
+TEST(KeyDecoder, TheTerminalsOwnKeyStrings) {
+    struct OwnKey {
+        const char* terminal;
+        PcKey key;
+        std::string sequence;
+        int code;        // with the terminal's strings
+        int commonCode;  // without them; -1: dropped
+    };
+    const OwnKey cases[] = {
+        {"cons25", PcKey::F1, "\x1b[M", 59, -1},
+        {"cons25", PcKey::F5, "\x1b[Q", 63, 60},  // F2 elsewhere
+        {"vt100", PcKey::F5, "\x1bOt", 63, '4'},  // the keypad's 4 elsewhere
+    };
+    for (const OwnKey& c : cases) {
+        const std::string what = std::string(c.terminal) + " " + testing::PrintToString(c.sequence);
+        std::array<std::string, kPcKeyCount> sequences;
+        sequences[static_cast<std::size_t>(c.key)] = c.sequence;
+        UseTerminalKeySequences(sequences);
+        const DecodeStep own = DecodeKey(c.sequence + "z", false);
+        EXPECT_EQ(own.consumed, c.sequence.size()) << what;
+        EXPECT_TRUE(own.hasKey) << what;
+        EXPECT_EQ(own.key.code, c.code) << what;
+        EXPECT_EQ(DecodeKey(c.sequence.substr(0, 2), false).consumed, 0u) << what;  // waits
+
+        UseTerminalKeySequences({});
+        const DecodeStep common = DecodeKey(c.sequence + "z", false);
+        EXPECT_EQ(common.consumed, c.sequence.size()) << what;
+        EXPECT_EQ(common.hasKey, c.commonCode >= 0) << what;
+        if (c.commonCode >= 0) {
+            EXPECT_EQ(common.key.code, c.commonCode) << what;
+        }
+    }
+    // A single byte such as DEL keeps its own meaning.
+    std::array<std::string, kPcKeyCount> deleteIsDel;
+    deleteIsDel[static_cast<std::size_t>(PcKey::Delete)] = "\x7f";
+    UseTerminalKeySequences(deleteIsDel);
+    EXPECT_EQ(DecodeKey("\x7f", false).key.code, 8);
+    UseTerminalKeySequences({});
+}
+
+}  // namespace
