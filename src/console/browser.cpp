@@ -89,6 +89,8 @@ EMSCRIPTEN_KEEPALIVE void tarvo_take_keys(int length) {
             case DecodedKey::Kind::CtrlBreak:
                 QueueCtrlBreak();
                 break;
+            case DecodedKey::Kind::Suspend:
+                break;  // a page has no job to stop
         }
     }
 }
