@@ -36,4 +36,7 @@ if(CMAKE_LIBRARY_ARCHITECTURE)
 else()
   set(TARVO_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/tarvo)
 endif()
-install(TARGETS tarvo-sqlite LIBRARY DESTINATION ${TARVO_PLUGIN_DIR})
+# The sanitizer build has no extension (a sanitized module cannot load into the sqlite3 shell).
+if(NOT TARVO_SANITIZE)
+  install(TARGETS tarvo-sqlite LIBRARY DESTINATION ${TARVO_PLUGIN_DIR})
+endif()
