@@ -33,6 +33,9 @@ std::string WithoutPadding(const char* value) {
 }  // namespace
 
 bool Load(const char* terminalName) {
+    // Loading another entry (tests read several terminals) frees the one before, which the
+    // capabilities were copied out of.
+    if (cur_term != nullptr) del_curterm(cur_term);
     int error = 0;
     return setupterm(terminalName, 1, &error) == OK && error == 1;
 }
