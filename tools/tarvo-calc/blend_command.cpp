@@ -8,6 +8,7 @@
 #include "sheet/value_text.h"
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/quoted.h"
+#include "tarvo-calc/report.h"
 #include "tarvo-calc/value_format.h"
 #include "tarvo-calc/whole_oil.h"
 
@@ -41,14 +42,6 @@ struct Failure {
 std::string Text(Real value) {
     char text[kValueTextSize];
     return std::string(text, ValueText(value, text));
-}
-
-nlohmann::ordered_json Number(Real value) {
-    char text[kValueTextSize + 1];
-    const std::size_t length = JsonNumber(value, text);
-    text[length] = '\0';
-    if (std::string_view(text, length) == "null") return nullptr;
-    return std::strtod(text, nullptr);
 }
 
 std::string Named(std::size_t index) {
@@ -241,13 +234,13 @@ std::string Json(const std::vector<Component>& components, const Oil& blend,
                  std::optional<Real> target, bool grade) {
     nlohmann::ordered_json parts = nlohmann::ordered_json::array();
     for (const Component& c : components) {
-        parts.push_back({{"mass-share", Number(c.massShare * 100)},
-                         {"volume-share", Number(c.volumeShare * 100)},
-                         {"v50", Number(c.oil.values[3])},
-                         {"ccai", Number(c.oil.values[kCcaiRow])}});
+        parts.push_back({{"mass-share", JsonValue(c.massShare * 100)},
+                         {"volume-share", JsonValue(c.volumeShare * 100)},
+                         {"v50", JsonValue(c.oil.values[3])},
+                         {"ccai", JsonValue(c.oil.values[kCcaiRow])}});
     }
     nlohmann::ordered_json json = {{"mixing", kMixing}, {"components", parts}};
-    if (target) json["target-v50"] = Number(*target);
+    if (target) json["target-v50"] = JsonValue(*target);
     json["blend"] = OilJson(blend);
     if (grade) json["grades"] = GradeJson(blend);
     return JsonText(json, 2) + "\n";

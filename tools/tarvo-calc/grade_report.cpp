@@ -7,6 +7,7 @@
 #include "calc/correlations.h"
 #include "calc/residual_grades.h"
 #include "sheet/value_text.h"
+#include "tarvo-calc/report.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
@@ -65,14 +66,6 @@ Real AsShown(Real value) {
     Real shown = value;
     ReadValueText(ValueFigure(value), shown);
     return shown;
-}
-
-nlohmann::ordered_json Number(Real value) {
-    char text[kValueTextSize + 1];
-    const std::size_t length = JsonNumber(value, text);
-    text[length] = '\0';
-    if (std::string_view(text, length) == "null") return nullptr;
-    return std::strtod(text, nullptr);
 }
 
 // What the grades are judged on. The CCAI is the correlation's own: the sheet shows 0 for an
@@ -250,7 +243,7 @@ nlohmann::ordered_json GradeJson(const Oil& oil) {
     const auto checks = CheckResidualGrades(figures);
     nlohmann::ordered_json oilFigures = nlohmann::ordered_json::object();
     for (std::size_t p = 0; p < kGradeProperties; ++p) {
-        oilFigures[std::string(kProperties[p].id)] = {{"value", Number(figures[p])},
+        oilFigures[std::string(kProperties[p].id)] = {{"value", JsonValue(figures[p])},
                                                       {"unit", kProperties[p].unit}};
     }
     nlohmann::ordered_json grades = nlohmann::ordered_json::array();
@@ -258,16 +251,16 @@ nlohmann::ordered_json GradeJson(const Oil& oil) {
         nlohmann::ordered_json properties = nlohmann::ordered_json::object();
         for (std::size_t p = 0; p < kGradeProperties; ++p) {
             properties[std::string(kProperties[p].id)] = {
-                {"limit", Number(check.grade->maximum[p])}, {"met", check.met[p]}};
+                {"limit", JsonValue(check.grade->maximum[p])}, {"met", check.met[p]}};
         }
         grades.push_back(
             {{"grade", check.grade->name}, {"met", check.allMet}, {"properties", properties}});
     }
     const std::size_t lightest = LightestGradeMet(checks);
-    nlohmann::ordered_json sulphur = {{"value", Number(oil.values[kSulphurRow])},
+    nlohmann::ordered_json sulphur = {{"value", JsonValue(oil.values[kSulphurRow])},
                                       {"unit", "% m/m"}};
     for (const SulphurLimit& s : kSulphurLimits) {
-        sulphur[std::string(s.id)] = {{"limit", Number(s.limit)},
+        sulphur[std::string(s.id)] = {{"limit", JsonValue(s.limit)},
                                       {"met", AsShown(oil.values[kSulphurRow]) <= s.limit}};
     }
     nlohmann::ordered_json notChecked = nlohmann::ordered_json::array();

@@ -17,16 +17,6 @@ void AppendJsonNumber(std::string& out, Real value) {
     out.append(text, JsonNumber(value, text));
 }
 
-// The same number for the JSON library: the double nearest to the figure, which it writes in
-// the shortest text that reads back as that double.
-nlohmann::ordered_json JsonValue(Real value) {
-    char text[kValueTextSize + 1];
-    const std::size_t length = JsonNumber(value, text);
-    text[length] = '\0';
-    if (!std::isfinite(value)) return nullptr;
-    return std::strtod(text, nullptr);
-}
-
 void AppendLine(std::string& out, long line) {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, line);
@@ -214,4 +204,14 @@ void RecordWriter::Failure(std::string& out, long line, std::string_view message
             break;
         }
     }
+}
+
+// The double nearest to the figure, which the JSON library writes in the shortest text that
+// reads back as that double.
+nlohmann::ordered_json JsonValue(Real value) {
+    char text[kValueTextSize + 1];
+    const std::size_t length = JsonNumber(value, text);
+    text[length] = '\0';
+    if (!std::isfinite(value)) return nullptr;
+    return std::strtod(text, nullptr);
 }

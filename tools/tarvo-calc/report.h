@@ -17,6 +17,9 @@ std::string Report(const Oil& oil, Format format);
 nlohmann::ordered_json OilJson(const Oil& oil);
 
 // JSON as text (indent -1: on one line); never throws.
+// A value as a JSON number, as the report writes it; null when it is not finite.
+nlohmann::ordered_json JsonValue(Real value);
+
 std::string JsonText(const nlohmann::ordered_json& json, int indent);
 
 // The rows shown in every record, in order: the inputs, then the results (the rule is left out).
