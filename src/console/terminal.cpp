@@ -28,6 +28,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/key_decoder.h"
 #include "console/terminal_capabilities.h"
 #include "console/terminal_input.h"
@@ -41,9 +42,6 @@ using C = Capability;
 static_assert(static_cast<std::size_t>(C::KeyF12) - static_cast<std::size_t>(C::KeyUp) + 1 ==
                   kPcKeyCount,
               "the terminal's key capabilities follow PcKey");
-
-constexpr int kEndOfInputStatus = 129;
-constexpr int kCtrlBreakStatus = 255;
 
 struct TerminalSession {
     TerminalCapabilities caps;
@@ -163,7 +161,7 @@ void Catch(int signal, void (*handler)(int)) {
 
 [[noreturn]] void EndOfInput() {
     Restore();
-    std::exit(kEndOfInputStatus);
+    std::exit(exit_status::kInputEnded);
 }
 
 // --- taking the terminal, stops -----------------------------------------------------------
@@ -326,7 +324,7 @@ void TerminalPause(int milliseconds) {
 
 void TerminalEnd(int status) {
     Restore();
-    if (status == kCtrlBreakStatus) {
+    if (status == exit_status::kBreak) {
         const char breakText[] = "^C\n";
         WriteAll(breakText, sizeof breakText - 1);
     }
@@ -382,17 +380,17 @@ void Start() {
 int RunOnTerminal(int (*program)()) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tarvo: standard input and output must be a terminal\n", stderr);
-        return 2;
+        return exit_status::kBadStart;
     }
     const char* name = std::getenv("TERM");
     if (name == nullptr || name[0] == '\0' || !terminfo::Load(name)) {
         std::fprintf(stderr, "tarvo: terminal type \"%s\" is not known to terminfo\n",
                      name == nullptr ? "" : name);
-        return 2;
+        return exit_status::kBadStart;
     }
     if (terminfo::String("cup").empty()) {
         std::fprintf(stderr, "tarvo: terminal type \"%s\" cannot place the cursor\n", name);
-        return 2;
+        return exit_status::kBadStart;
     }
     Start();
     int status = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/exit_status.h"
 #include "console/terminal.h"
 #include "sheet/main_sequence.h"
 
@@ -17,9 +18,9 @@ bool IsHelpOption(const char* argument) {
 // What was written to standard output must have arrived: a full disk or a closed pipe is
 // an error, not a silent success.
 int FinishOutput() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exit_status::kFinished;
     std::fprintf(stderr, "tarvo: cannot write to standard output: %s\n", std::strerror(errno));
-    return 1;
+    return exit_status::kCannotWrite;
 }
 
 void PrintHelp() {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "tarvo: unexpected argument '%s'\n", argv[1]);
         std::fputs(kUsage, stderr);
-        return 2;
+        return exit_status::kBadStart;
     }
     return RunOnTerminal(RunTarvo);
 }
