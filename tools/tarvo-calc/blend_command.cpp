@@ -6,6 +6,7 @@
 
 #include "calc/blend.h"
 #include "sheet/value_text.h"
+#include "tarvo-calc/calc_status.h"
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/quoted.h"
 #include "tarvo-calc/report.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int kRejected = 1;
-constexpr int kUsage = 2;
+using calc_status::kRejected;
+using calc_status::kUsage;
 constexpr Real kShareTolerance = 0.001L;  // % that the shares may miss 100 by
 constexpr int kLastComponentRow = 7;      // a component gives rows 1 to 7; 8 and 9 are the blend's
 constexpr int kCcaiRow = 12;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvo-calc/calc_status.h"
 #include "tarvo-calc/report.h"
 
 struct BlendRequest {
@@ -20,7 +21,7 @@ struct BlendRequest {
 };
 
 struct BlendAnswer {
-    int status = 0;  // 0, 1 (a value rejected, a target out of reach) or 2 (usage)
+    int status = calc_status::kSucceeded;
     std::string out;
     std::string error;  // one line, without its line break
 };

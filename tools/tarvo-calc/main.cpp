@@ -14,6 +14,7 @@
 #include "sheet/value_text.h"
 #include "tarvo-calc/batch.h"
 #include "tarvo-calc/blend_cli.h"
+#include "tarvo-calc/calc_status.h"
 #include "tarvo-calc/chart.h"
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/quoted.h"
@@ -25,8 +26,9 @@
 
 namespace {
 
-constexpr int kRejected = 1;  // a value out of range, a bad batch line, a file not read or written
-constexpr int kUsage = 2;     // a malformed number or option
+using calc_status::kRejected;
+using calc_status::kSucceeded;
+using calc_status::kUsage;
 
 const char* const kOptionHelp[kLastInputRow + 1] = {
     "",
@@ -62,7 +64,7 @@ int CannotWrite(int error) {
 }
 
 int Write(std::string_view text) {
-    return WriteOut(text) ? 0 : CannotWrite(errno);
+    return WriteOut(text) ? kSucceeded : CannotWrite(errno);
 }
 
 constexpr const char* kUsageText =
@@ -120,7 +122,7 @@ int Batch(const std::string& path, Format format) {
     }
     if (summary.writeFailed) CannotWrite(writeError);
     const bool failed = summary.failed > 0 || summary.broken || summary.readFailed;
-    return failed || summary.writeFailed ? kRejected : 0;
+    return failed || summary.writeFailed ? kRejected : kSucceeded;
 }
 
 }  // namespace
@@ -203,7 +205,7 @@ int main(int argc, char** argv) {
         if (!CompleteBlendRequest(blend, error)) return Usage(error);
         const BlendAnswer answer = RunBlend(blend.request);
         if (answer.status == kUsage) return Usage(answer.error);
-        if (answer.status != 0) {
+        if (answer.status != kSucceeded) {
             std::fprintf(stderr, "%s\n", answer.error.c_str());
             return answer.status;
         }
