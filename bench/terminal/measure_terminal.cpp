@@ -7,156 +7,50 @@
 // - idle CPU: CPU time the program takes while it waits at the sheet, from the scheduler's
 //   nanosecond account;
 // - bytes written for one bar move and for one typed digit, beside the cells that change.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vterm.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "vterm_feed.h"
+#include "pty_terminal.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
-class Terminal {
-  public:
-    explicit Terminal(const char* program) {
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 25;
-        started_ = Clock::now();
-        child_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (child_ == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LANG", "C.UTF-8", 1);
-            execl(program, program, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        vterm_ = vterm_new(25, 80);
-        vterm_set_utf8(vterm_, 1);
-        screen_ = vterm_obtain_screen(vterm_);
-        vterm_screen_enable_altscreen(screen_, 1);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~Terminal() {
-        if (!ended_) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        vterm_free(vterm_);
-        close(master_);
-    }
+PtyOptions Started(const char* program) {
+    PtyOptions options;
+    options.program = program;
+    return options;
+}
 
-    pid_t Pid() const { return child_; }
-    std::size_t Bytes() const { return bytes_; }
-    void Send(const char* bytes) {
-        [[maybe_unused]] const ssize_t n = write(master_, bytes, std::strlen(bytes));
-    }
+bool RowHasText(const PtyTerminal& t, int row) {
+    return t.Line(row).find_first_not_of(' ') != std::string::npos;
+}
 
-    // Reads output for up to `waitMs`; true when something arrived.
-    bool Pump(int waitMs) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, waitMs) <= 0) return false;
-        char buffer[8192];
-        ssize_t n;
-        bool any = false;
-        while ((n = read(master_, buffer, sizeof buffer)) > 0) {
-            bytes_ += static_cast<std::size_t>(n);
-            const std::string whole = feed_.Take(buffer, static_cast<std::size_t>(n));
-            vterm_input_write(vterm_, whole.data(), whole.size());
-            any = true;
-        }
-        return any;
-    }
-    bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (Clock::now() > deadline) return false;
-            Pump(5);
-        }
-        return true;
-    }
-    // Reads until nothing has arrived for `quietMs`.
-    void Settle(int quietMs = 300) {
-        while (Pump(quietMs)) {
-        }
-    }
-
-    std::string Row(int row) const {
-        char text[400];
-        const VTermRect rect{row - 1, row, 0, 80};
-        const std::size_t n = vterm_screen_get_text(screen_, text, sizeof text - 1, rect);
-        return std::string(text, n);
-    }
-    bool Shows(const char* text) const {
-        for (int row = 1; row <= 25; ++row) {
-            if (Row(row).find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    bool RowHasText(int row) const { return Row(row).find_first_not_of(' ') != std::string::npos; }
-
-    // Every cell as its character and look, to count the cells a key changes.
-    std::vector<std::string> Cells() const {
-        std::vector<std::string> cells;
-        for (int row = 0; row < 25; ++row) {
-            for (int column = 0; column < 80; ++column) {
-                VTermScreenCell cell{};
-                vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-                std::string c(reinterpret_cast<const char*>(cell.chars), sizeof cell.chars);
-                c.append(reinterpret_cast<const char*>(&cell.fg), sizeof cell.fg);
-                c.append(reinterpret_cast<const char*>(&cell.bg), sizeof cell.bg);
-                c += static_cast<char>(cell.attrs.bold | cell.attrs.underline << 1 |
-                                       cell.attrs.blink << 3 | cell.attrs.reverse << 4);
-                cells.push_back(c);
+// Every cell as its character and look, to count the cells a key changes.
+std::vector<std::string> Cells(const PtyTerminal& t) {
+    std::vector<std::string> cells;
+    for (int row = 1; row <= t.Rows(); ++row) {
+        for (int column = 1; column <= t.Columns(); ++column) {
+            const ShownCell cell = t.Cell(column, row);
+            std::string c = std::to_string(cell.glyph);
+            for (const ShownColour& colour : {cell.foreground, cell.background}) {
+                c += ' ' + std::to_string(colour.isDefault) + ',' + std::to_string(colour.index) +
+                     ',' + std::to_string(colour.red) + ',' + std::to_string(colour.green) + ',' +
+                     std::to_string(colour.blue);
             }
+            c += ' ' + std::to_string(cell.bold) + std::to_string(cell.underline) +
+                 std::to_string(cell.blink) + std::to_string(cell.reverse);
+            cells.push_back(c);
         }
-        return cells;
     }
-
-    // Waits for the end; the milliseconds since the start and the peak resident set in kB.
-    bool WaitForExit(double& milliseconds, long& peakKb) {
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < deadline) {
-            int status = 0;
-            rusage usage{};
-            if (wait4(child_, &status, WNOHANG, &usage) == child_) {
-                milliseconds =
-                    std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
-                peakKb = usage.ru_maxrss;
-                ended_ = true;
-                return true;
-            }
-            Pump(1);
-        }
-        return false;
-    }
-
-  private:
-    int master_ = -1;
-    pid_t child_ = -1;
-    bool ended_ = false;
-    std::size_t bytes_ = 0;
-    Clock::time_point started_;
-    VTerm* vterm_ = nullptr;
-    VTermFeed feed_;
-    VTermScreen* screen_ = nullptr;
-};
+    return cells;
+}
 
 // CPU time the process has had, in nanoseconds (first field of its schedstat).
 double CpuNanoseconds(pid_t pid) {
@@ -166,10 +60,10 @@ double CpuNanoseconds(pid_t pid) {
     return ns;
 }
 
-bool TarvoFrame(const Terminal& t) {
-    return t.Shows("Density at 15") && t.RowHasText(25);
+bool TarvoFrame(const PtyTerminal& t) {
+    return t.Shows("Density at 15") && RowHasText(t, 25);
 }
-bool BareFrame(const Terminal& t) {
+bool BareFrame(const PtyTerminal& t) {
     return t.Shows("bare frame end");
 }
 
@@ -179,10 +73,13 @@ struct StartRun {
 };
 
 bool MeasureStart(const char* program, bool tarvo, StartRun& run) {
-    Terminal t(program);
+    PtyTerminal t(Started(program));
     if (!t.WaitUntil([&] { return tarvo ? TarvoFrame(t) : BareFrame(t); })) return false;
     t.Send(tarvo ? "\x03" : "q");  // Ctrl+C ends the sheet at once; any key ends the bare one
-    return t.WaitForExit(run.milliseconds, run.peakKb);
+    if (!t.WaitForExit()) return false;
+    run.milliseconds = std::chrono::duration<double, std::milli>(t.RunTime()).count();
+    run.peakKb = t.PeakMemoryKb();
+    return true;
 }
 
 double Median(std::vector<double> values) {
@@ -216,23 +113,23 @@ int main(int argc, char** argv) {
     double idleTarvo = -1, idleBare = -1;
     std::size_t idleBytes = 0;
     {
-        Terminal t(tarvo);
-        Terminal b(bare);
+        PtyTerminal t(Started(tarvo));
+        PtyTerminal b(Started(bare));
         if (t.WaitUntil([&] { return TarvoFrame(t); }) &&
             b.WaitUntil([&] { return BareFrame(b); })) {
-            t.Settle(500);
-            b.Settle(100);
-            const std::size_t bytesBefore = t.Bytes();
+            t.Settle(milliseconds(500));
+            b.Settle(milliseconds(100));
+            const std::size_t bytesBefore = t.BytesReceived();
             const double t0 = CpuNanoseconds(t.Pid());
             const double b0 = CpuNanoseconds(b.Pid());
             const auto end = Clock::now() + std::chrono::seconds(idleSeconds);
             while (Clock::now() < end) {
-                t.Pump(50);
-                b.Pump(50);
+                t.ReadFor(milliseconds(50));
+                b.ReadFor(milliseconds(50));
             }
             idleTarvo = (CpuNanoseconds(t.Pid()) - t0) / (idleSeconds * 1e9) * 100;
             idleBare = (CpuNanoseconds(b.Pid()) - b0) / (idleSeconds * 1e9) * 100;
-            idleBytes = t.Bytes() - bytesBefore;
+            idleBytes = t.BytesReceived() - bytesBefore;
         }
     }
 
@@ -255,23 +152,24 @@ int main(int argc, char** argv) {
     std::size_t moveBytes = 0, digitBytes = 0;
     int moveCells = 0, digitCells = 0;
     {
-        Terminal t(tarvo);
+        PtyTerminal t(Started(tarvo));
         if (t.WaitUntil([&] { return TarvoFrame(t); })) {
-            t.Settle();
-            auto cells = t.Cells();
-            std::size_t bytes = t.Bytes();
+            const milliseconds quiet(300);
+            t.Settle(quiet);
+            auto cells = Cells(t);
+            std::size_t bytes = t.BytesReceived();
             t.Send("\x1b[B");  // Down
-            t.Settle();
-            auto after = t.Cells();
-            moveBytes = t.Bytes() - bytes;
+            t.Settle(quiet);
+            auto after = Cells(t);
+            moveBytes = t.BytesReceived() - bytes;
             moveCells = CountChanged(cells, after);
 
             cells = after;
-            bytes = t.Bytes();
+            bytes = t.BytesReceived();
             t.Send("5");
-            t.Settle();
-            after = t.Cells();
-            digitBytes = t.Bytes() - bytes;
+            t.Settle(quiet);
+            after = Cells(t);
+            digitBytes = t.BytesReceived() - bytes;
             digitCells = CountChanged(cells, after);
         }
     }

@@ -72,19 +72,19 @@ TEST_P(TarvoOnTerminal, StartScreenMatchesTheGoldenScreen) {
 TEST_P(TarvoOnTerminal, AnEntryRecalculatesTheSheet) {
     PtyTerminal terminal(TARVO_PROGRAM, GetParam());
     ASSERT_TRUE(StartScreenShown(terminal));
-    terminal.Send("1.01");
+    terminal.SendKey("1.01");
     ASSERT_TRUE(terminal.WaitForText(5, "1.01____"));
-    terminal.Send("\r");
+    terminal.SendKey("\r");
     EXPECT_TRUE(terminal.WaitForText(16, "871.631"));
     EXPECT_TRUE(terminal.WaitForText(23, "CCAI over 860 will cause"));
     // Down moves the bar; a rejected value draws its alert over the row.
-    terminal.Send(terminal.KeyOf("kcud1"));
-    terminal.Send("9999\r");
+    terminal.SendKey(terminal.KeyOf("kcud1"));
+    terminal.SendKey("9999\r");
     EXPECT_TRUE(terminal.WaitForText(6, "The viscosity value has to be between 1 and 5000 cSt"));
-    terminal.Send("5\r");
+    terminal.SendKey("5\r");
     EXPECT_TRUE(terminal.WaitForText(6, "Viscosity at 40"));
-    terminal.Send("\x03");
-    EXPECT_EQ(terminal.WaitForExit(), 255);
+    terminal.SendKey("\x03");
+    EXPECT_EQ(terminal.WaitForExit(), Exited(255));
 }
 
 TEST_P(TarvoOnTerminal, HelpExitQuestionAndFarewell) {
@@ -92,31 +92,31 @@ TEST_P(TarvoOnTerminal, HelpExitQuestionAndFarewell) {
     ASSERT_TRUE(StartScreenShown(terminal));
     const std::string sheetRow8 = terminal.Line(8);
 
-    terminal.Send(terminal.KeyOf("kf1"));
+    terminal.SendKey(terminal.KeyOf("kf1"));
     ASSERT_TRUE(terminal.WaitForText(8, "This program is designed to give an engineer"));
     EXPECT_TRUE(terminal.WaitForText(17, " Press F1 "));
-    terminal.Send(terminal.KeyOf("kf1"));
+    terminal.SendKey(terminal.KeyOf("kf1"));
     EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Line(8) == sheetRow8; }));
 
-    terminal.Send("\x1b");
+    terminal.SendKey("\x1b");
     ASSERT_TRUE(terminal.WaitForText(7, "Are you SURE you want to"));
-    terminal.Send("n");
+    terminal.SendKey("n");
     EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Line(8) == sheetRow8; }));
 
-    terminal.Send("\x1b");
+    terminal.SendKey("\x1b");
     ASSERT_TRUE(terminal.WaitForText(8, "exit TARVO?  (Y/N)"));
-    terminal.Send("y");
+    terminal.SendKey("y");
     ASSERT_TRUE(terminal.WaitForText(4, " Thank you for using TARVO "));
     EXPECT_TRUE(terminal.WaitForText(21, "Press any key"));
-    terminal.Send(" ");
-    EXPECT_EQ(terminal.WaitForExit(), 0);
+    terminal.SendKey(" ");
+    EXPECT_EQ(terminal.WaitForExit(), Exited(0));
 }
 
 TEST_P(TarvoOnTerminal, CtrlCEndsTheProgramWithStatus255) {
     PtyTerminal terminal(TARVO_PROGRAM, GetParam());
     ASSERT_TRUE(StartScreenShown(terminal));
-    terminal.Send("\x03");
-    EXPECT_EQ(terminal.WaitForExit(), 255);
+    terminal.SendKey("\x03");
+    EXPECT_EQ(terminal.WaitForExit(), Exited(255));
 }
 
 struct CommandResult {

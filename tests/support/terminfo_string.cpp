@@ -1,10 +1,8 @@
 // Kept apart from the emulator: the terminfo header defines macros that clash with it.
+#include "terminfo_string.h"
+
 #include <term.h>
 #include <unistd.h>
-
-#include "pty_terminal.h"
-
-namespace e2e {
 
 std::string TerminfoString(const std::string& term, const char* capability) {
     TERMINAL* previous = cur_term;
@@ -16,5 +14,3 @@ std::string TerminfoString(const std::string& term, const char* capability) {
     set_curterm(previous);
     return bytes;
 }
-
-}  // namespace e2e
