@@ -378,9 +378,9 @@ RunResult Run(bool monochrome, const KeySource& next) {
 namespace {
 
 // A keyboard never sends a plain 0: that code announces an extended key, and Ctrl+2, the key
-// that gives it, arrives as the extended key 3.
+// that gives it, arrives as the extended key Ctrl+@.
 ScriptedKey Plain(std::uint8_t code, std::uint8_t modifiers = 0) {
-    if (code == 0) return {ScriptedKey::Kind::Extended, 3, kStatusCtrl};
+    if (code == 0) return {ScriptedKey::Kind::Extended, scan::kCtrlAt, kStatusCtrl};
     return {ScriptedKey::Kind::Plain, code, modifiers};
 }
 ScriptedKey Extended(std::uint8_t code, std::uint8_t modifiers = 0) {

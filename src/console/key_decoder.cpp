@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/scan_codes.h"
 
 namespace {
 
@@ -16,30 +17,40 @@ using Kind = DecodedKey::Kind;
 struct ScanCodes {
     std::uint8_t plain, shift, ctrl, alt;
 };
+// A cursor or editing key gives its plain code with Shift.
+constexpr ScanCodes CursorKey(std::uint8_t plain, std::uint8_t ctrl, std::uint8_t alt) {
+    return {plain, plain, ctrl, alt};
+}
+// F1 to F12 by number, in the rows of the plain and the modified function keys.
+constexpr ScanCodes FunctionKeyCodes(int number) {
+    return {scan::FunctionKey(number), scan::FunctionKey(number, scan::kShiftF1, scan::kShiftF11),
+            scan::FunctionKey(number, scan::kCtrlF1, scan::kCtrlF11),
+            scan::FunctionKey(number, scan::kAltF1, scan::kAltF11)};
+}
 // In the order of PcKey.
 constexpr ScanCodes kScanCodes[kPcKeyCount] = {
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {73, 73, 132, 153},    // PgUp
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
+    CursorKey(scan::kUp, scan::kCtrlUp, scan::kAltUp),
+    CursorKey(scan::kDown, scan::kCtrlDown, scan::kAltDown),
+    CursorKey(scan::kLeft, scan::kCtrlLeft, scan::kAltLeft),
+    CursorKey(scan::kRight, scan::kCtrlRight, scan::kAltRight),
+    CursorKey(scan::kHome, scan::kCtrlHome, scan::kAltHome),
+    CursorKey(scan::kEnd, scan::kCtrlEnd, scan::kAltEnd),
+    CursorKey(scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp),
+    CursorKey(scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn),
+    CursorKey(scan::kIns, scan::kCtrlIns, scan::kAltIns),
+    CursorKey(scan::kDel, scan::kCtrlDel, scan::kAltDel),
+    FunctionKeyCodes(1),
+    FunctionKeyCodes(2),
+    FunctionKeyCodes(3),
+    FunctionKeyCodes(4),
+    FunctionKeyCodes(5),
+    FunctionKeyCodes(6),
+    FunctionKeyCodes(7),
+    FunctionKeyCodes(8),
+    FunctionKeyCodes(9),
+    FunctionKeyCodes(10),
+    FunctionKeyCodes(11),
+    FunctionKeyCodes(12),
 };
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
@@ -97,22 +108,22 @@ constexpr Entry<char, std::uint8_t> kKeypadKeys[] = {
     {'w', '7'}, {'x', '8'}, {'y', '9'}, {'k', '+'}, {'m', '-'}, {'n', '.'}, {'j', '*'}, {'o', '/'},
 };
 
-// Alt with a key arrives as Esc and the key; the PC gives 0 and the key's scan code.
-constexpr Entry<char, std::uint8_t> kAltKeys[] = {
-    {'a', 30},  {'b', 48},  {'c', 46},  {'d', 32},  {'e', 18},  {'f', 33},  {'g', 34},
-    {'h', 35},  {'i', 23},  {'j', 36},  {'k', 37},  {'l', 38},  {'m', 50},  {'n', 49},
-    {'o', 24},  {'p', 25},  {'q', 16},  {'r', 19},  {'s', 31},  {'t', 20},  {'u', 22},
-    {'v', 47},  {'w', 17},  {'x', 45},  {'y', 21},  {'z', 44},  {'1', 120}, {'2', 121},
-    {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128},
-    {'0', 129}, {'-', 130}, {'=', 131}, {8, 14},    {127, 14},  {13, 28},
+// Alt with Backspace or Enter (DEL and CR from a terminal).
+constexpr Entry<char, std::uint8_t> kAltControlKeys[] = {
+    {8, scan::kAltBackspace},
+    {127, scan::kAltBackspace},
+    {13, scan::kAltEnter},
 };
 
 // Control codes with a meaning of their own; the others are Ctrl and a letter.
 constexpr Entry<std::uint8_t, DecodedKey> kControlKeys[] = {
-    {0, {Kind::Extended, 3, kStatusCtrl}},  // Ctrl+Space / Ctrl+@
-    {3, {Kind::CtrlBreak, 0, kStatusCtrl}}, {26, {Kind::Suspend, 0, kStatusCtrl}},
-    {8, {Kind::Character, 8, 0}},           {127, {Kind::Character, 8, 0}},
-    {9, {Kind::Character, 9, 0}},           {10, {Kind::Character, 13, 0}},
+    {0, {Kind::Extended, scan::kCtrlAt, kStatusCtrl}},  // Ctrl+Space / Ctrl+@
+    {3, {Kind::CtrlBreak, 0, kStatusCtrl}},
+    {26, {Kind::Suspend, 0, kStatusCtrl}},
+    {8, {Kind::Character, 8, 0}},
+    {127, {Kind::Character, 8, 0}},
+    {9, {Kind::Character, 9, 0}},
+    {10, {Kind::Character, 13, 0}},
     {13, {Kind::Character, 13, 0}},
 };
 
@@ -232,10 +243,18 @@ DecodeStep DecodeSs3(std::string_view bytes, bool final) {
     return Skip(consumed);
 }
 
+// Alt with a key arrives as Esc and the key; the PC gives 0 and a scan code: a letter's key
+// whatever its case, one of the top row's own, or Backspace's or Enter's.
+std::optional<std::uint8_t> AltScanCode(char c) {
+    if (c >= 'a' && c <= 'z') return scan::LetterKey(static_cast<char>(c - 'a' + 'A'));
+    if (c >= 'A' && c <= 'Z') return scan::LetterKey(c);
+    if (const std::uint8_t code = scan::AltTopRowKey(c); code != 0) return code;
+    return Find(kAltControlKeys, c);
+}
+
 DecodeStep DecodeAlt(char c) {
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    const auto scan = Find(kAltKeys, lower);
-    return scan ? KeyStep(2, {Kind::Extended, *scan, kStatusAlt}) : Skip(2);
+    const auto code = AltScanCode(c);
+    return code ? KeyStep(2, {Kind::Extended, *code, kStatusAlt}) : Skip(2);
 }
 
 DecodeStep DecodeUtf8(std::string_view bytes, bool final) {

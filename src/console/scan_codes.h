@@ -16,6 +16,11 @@ constexpr std::uint8_t kShiftF11 = 135;
 constexpr std::uint8_t kCtrlF11 = 137;
 constexpr std::uint8_t kAltF11 = 139;
 
+// Function key `number` (1 to 12) in the row that starts with `f1` and goes on at `f11`.
+constexpr std::uint8_t FunctionKey(int number, std::uint8_t f1 = kF1, std::uint8_t f11 = kF11) {
+    return static_cast<std::uint8_t>(number <= 10 ? f1 + number - 1 : f11 + number - 11);
+}
+
 // The cursor and editing keys; with Shift they give their plain codes.
 constexpr std::uint8_t kHome = 71;
 constexpr std::uint8_t kUp = 72;
@@ -49,6 +54,22 @@ constexpr std::uint8_t kAltDown = 160;
 constexpr std::uint8_t kAltPgDn = 161;
 constexpr std::uint8_t kAltIns = 162;
 constexpr std::uint8_t kAltDel = 163;
+
+// Ctrl+@ (Ctrl+2) gives the character 0, which the PC hands over as an extended key.
+constexpr std::uint8_t kCtrlAt = 3;
+// Alt with Backspace or Enter gives the key's own scan code.
+constexpr std::uint8_t kAltBackspace = 14;
+constexpr std::uint8_t kAltEnter = 28;
+// Alt with a key of the top row gives codes of their own, running on from Alt+1; 0 for a
+// key that is not there.
+constexpr char kTopRowKeys[] = "1234567890-=";
+constexpr std::uint8_t kAlt1 = 120;
+constexpr std::uint8_t AltTopRowKey(char key) {
+    for (int i = 0; kTopRowKeys[i] != '\0'; ++i) {
+        if (kTopRowKeys[i] == key) return static_cast<std::uint8_t>(kAlt1 + i);
+    }
+    return 0;
+}
 
 // A letter under Alt arrives as 0 and the scan code of its key, A to Z.
 constexpr std::uint8_t kLetterKeys[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,

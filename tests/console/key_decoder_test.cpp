@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/scan_codes.h"
 
 namespace {
 
@@ -22,41 +23,41 @@ struct Case {
 
 const Case kCases[] = {
     // function keys
-    {"xterm", "\x1bOP", Kind::Extended, 59, 0},
-    {"xterm", "\x1bOS", Kind::Extended, 62, 0},
-    {"xterm", "\x1b[15~", Kind::Extended, 63, 0},
-    {"xterm", "\x1b[21~", Kind::Extended, 68, 0},
-    {"xterm", "\x1b[23~", Kind::Extended, 133, 0},
-    {"xterm", "\x1b[24~", Kind::Extended, 134, 0},
-    {"xterm", "\x1b[1;2P", Kind::Extended, 84, 0},
-    {"xterm", "\x1b[1;5P", Kind::Extended, 94, C},
-    {"xterm", "\x1b[24;3~", Kind::Extended, 140, A},
-    {"linux", "\x1b[[A", Kind::Extended, 59, 0},
-    {"linux", "\x1b[[E", Kind::Extended, 63, 0},
-    {"linux", "\x1b[25~", Kind::Extended, 84, 0},
-    {"rxvt", "\x1b[11~", Kind::Extended, 59, 0},
+    {"xterm", "\x1bOP", Kind::Extended, scan::kF1, 0},
+    {"xterm", "\x1bOS", Kind::Extended, scan::FunctionKey(4), 0},
+    {"xterm", "\x1b[15~", Kind::Extended, scan::FunctionKey(5), 0},
+    {"xterm", "\x1b[21~", Kind::Extended, scan::FunctionKey(10), 0},
+    {"xterm", "\x1b[23~", Kind::Extended, scan::kF11, 0},
+    {"xterm", "\x1b[24~", Kind::Extended, scan::FunctionKey(12), 0},
+    {"xterm", "\x1b[1;2P", Kind::Extended, scan::kShiftF1, 0},
+    {"xterm", "\x1b[1;5P", Kind::Extended, scan::kCtrlF1, C},
+    {"xterm", "\x1b[24;3~", Kind::Extended, scan::FunctionKey(12, scan::kAltF1, scan::kAltF11), A},
+    {"linux", "\x1b[[A", Kind::Extended, scan::kF1, 0},
+    {"linux", "\x1b[[E", Kind::Extended, scan::FunctionKey(5), 0},
+    {"linux", "\x1b[25~", Kind::Extended, scan::kShiftF1, 0},
+    {"rxvt", "\x1b[11~", Kind::Extended, scan::kF1, 0},
     // cursor and editing keys
-    {"xterm", "\x1b[A", Kind::Extended, 72, 0},
-    {"xterm app", "\x1bOB", Kind::Extended, 80, 0},
-    {"xterm", "\x1b[D", Kind::Extended, 75, 0},
-    {"xterm", "\x1b[C", Kind::Extended, 77, 0},
-    {"xterm", "\x1b[H", Kind::Extended, 71, 0},
-    {"xterm app", "\x1bOF", Kind::Extended, 79, 0},
-    {"screen", "\x1b[1~", Kind::Extended, 71, 0},
-    {"screen", "\x1b[4~", Kind::Extended, 79, 0},
-    {"rxvt", "\x1b[7~", Kind::Extended, 71, 0},
-    {"rxvt", "\x1b[8~", Kind::Extended, 79, 0},
-    {"xterm", "\x1b[5~", Kind::Extended, 73, 0},
-    {"xterm", "\x1b[6~", Kind::Extended, 81, 0},
-    {"xterm", "\x1b[2~", Kind::Extended, 82, 0},
-    {"xterm", "\x1b[3~", Kind::Extended, 83, 0},
-    {"xterm", "\x1b[1;5H", Kind::Extended, 119, C},
-    {"xterm", "\x1b[1;5F", Kind::Extended, 117, C},
-    {"rxvt", "\x1b[7^", Kind::Extended, 119, C},
-    {"rxvt", "\x1b[8^", Kind::Extended, 117, C},
-    {"xterm", "\x1b[1;5D", Kind::Extended, 115, C},
-    {"xterm", "\x1b[1;3A", Kind::Extended, 152, A},
-    {"xterm", "\x1b[1;2A", Kind::Extended, 72, 0},
+    {"xterm", "\x1b[A", Kind::Extended, scan::kUp, 0},
+    {"xterm app", "\x1bOB", Kind::Extended, scan::kDown, 0},
+    {"xterm", "\x1b[D", Kind::Extended, scan::kLeft, 0},
+    {"xterm", "\x1b[C", Kind::Extended, scan::kRight, 0},
+    {"xterm", "\x1b[H", Kind::Extended, scan::kHome, 0},
+    {"xterm app", "\x1bOF", Kind::Extended, scan::kEnd, 0},
+    {"screen", "\x1b[1~", Kind::Extended, scan::kHome, 0},
+    {"screen", "\x1b[4~", Kind::Extended, scan::kEnd, 0},
+    {"rxvt", "\x1b[7~", Kind::Extended, scan::kHome, 0},
+    {"rxvt", "\x1b[8~", Kind::Extended, scan::kEnd, 0},
+    {"xterm", "\x1b[5~", Kind::Extended, scan::kPgUp, 0},
+    {"xterm", "\x1b[6~", Kind::Extended, scan::kPgDn, 0},
+    {"xterm", "\x1b[2~", Kind::Extended, scan::kIns, 0},
+    {"xterm", "\x1b[3~", Kind::Extended, scan::kDel, 0},
+    {"xterm", "\x1b[1;5H", Kind::Extended, scan::kCtrlHome, C},
+    {"xterm", "\x1b[1;5F", Kind::Extended, scan::kCtrlEnd, C},
+    {"rxvt", "\x1b[7^", Kind::Extended, scan::kCtrlHome, C},
+    {"rxvt", "\x1b[8^", Kind::Extended, scan::kCtrlEnd, C},
+    {"xterm", "\x1b[1;5D", Kind::Extended, scan::kCtrlLeft, C},
+    {"xterm", "\x1b[1;3A", Kind::Extended, scan::kAltUp, A},
+    {"xterm", "\x1b[1;2A", Kind::Extended, scan::kUp, 0},
     // Enter, Backspace, Tab, control codes
     {"any", "\r", Kind::Character, 13, 0},
     {"any", "\n", Kind::Character, 13, 0},
@@ -66,33 +67,33 @@ const Case kCases[] = {
     {"any", "\t", Kind::Character, 9, 0},
     {"any", "\x01", Kind::Character, 1, C},
     {"any", "\x1a", Kind::Suspend, 0, C},
-    {"any", std::string(1, '\0'), Kind::Extended, 3, C},
+    {"any", std::string(1, '\0'), Kind::Extended, scan::kCtrlAt, C},
     {"any", "\x03", Kind::CtrlBreak, 0, C},
     // Alt as an Esc prefix
     {"xterm",
      "\x1b"
      "c",
-     Kind::Extended, 46, A},
+     Kind::Extended, scan::LetterKey('C'), A},
     {"xterm",
      "\x1b"
      "C",
-     Kind::Extended, 46, A},
+     Kind::Extended, scan::LetterKey('C'), A},
     {"xterm",
      "\x1b"
      "q",
-     Kind::Extended, 16, A},
+     Kind::Extended, scan::LetterKey('Q'), A},
     {"xterm",
      "\x1b"
      "m",
-     Kind::Extended, 50, A},
+     Kind::Extended, scan::LetterKey('M'), A},
     {"xterm",
      "\x1b"
      "1",
-     Kind::Extended, 120, A},
+     Kind::Extended, scan::AltTopRowKey('1'), A},
     {"xterm",
      "\x1b"
      "0",
-     Kind::Extended, 129, A},
+     Kind::Extended, scan::AltTopRowKey('0'), A},
     {"xterm",
      "\x1b"
      "*",
@@ -113,8 +114,8 @@ const Case kCases[] = {
     {"xterm", "\x1b[99~", Kind::Character, -1, 0},
     {"xterm", "\x1b[?1;2c", Kind::Character, -1, 0},
     // parameters past the fourth, long or not, are ignored and never written anywhere
-    {"xterm", "\x1b[;;;;9A", Kind::Extended, 72, 0},
-    {"xterm", "\x1b[1;5;1;1;99999999A", Kind::Extended, 141, C},  // Ctrl+Up
+    {"xterm", "\x1b[;;;;9A", Kind::Extended, scan::kUp, 0},
+    {"xterm", "\x1b[1;5;1;1;99999999A", Kind::Extended, scan::kCtrlUp, C},
 };
 
 TEST(KeyDecoder, SequencesToPcCodes) {
@@ -161,9 +162,9 @@ TEST(KeyDecoder, TheTerminalsOwnKeyStrings) {
         int commonCode;  // without them; -1: dropped
     };
     const OwnKey cases[] = {
-        {"cons25", PcKey::F1, "\x1b[M", 59, -1},
-        {"cons25", PcKey::F5, "\x1b[Q", 63, 60},  // F2 elsewhere
-        {"vt100", PcKey::F5, "\x1bOt", 63, '4'},  // the keypad's 4 elsewhere
+        {"cons25", PcKey::F1, "\x1b[M", scan::kF1, -1},
+        {"cons25", PcKey::F5, "\x1b[Q", scan::FunctionKey(5), scan::FunctionKey(2)},
+        {"vt100", PcKey::F5, "\x1bOt", scan::FunctionKey(5), '4'},  // the keypad's 4 elsewhere
     };
     for (const OwnKey& c : cases) {
         const std::string what = std::string(c.terminal) + " " + testing::PrintToString(c.sequence);

@@ -28,7 +28,7 @@ CharSet SetOf(std::initializer_list<int> codes) {
 // What the sheet allows in a value and what ends its edit (Enter, Esc, Up, PgUp, Down, PgDn).
 const CharSet kNumberChars =
     SetOf({'+', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'E', 'e'});
-const CharSet kSheetTerminators = SetOf({13, 27, 72, 73, 80, 81});
+const CharSet kSheetTerminators = SetOf({13, 27, kUp, kPgUp, kDown, kPgDn});
 
 // Key scripts: plain characters stand for themselves; <Name> is an extended key.
 void Press(const std::string& script) {
@@ -175,8 +175,8 @@ const Case kCases[] = {
     {"characters outside the allowed set are swallowed", Sheet("", "aH+1x<Enter>"), true, "+1",
      "+1      ", 0, 13},
     {"a plain H never ends the edit, the Up arrow does", Sheet("1", "H<Up>"), true, "1", "1       ",
-     0, 72},
-    {"Down, PgUp and PgDn end it", Sheet("1", "<PgDn>"), true, "1", "1       ", 0, 81},
+     0, kUp},
+    {"Down, PgUp and PgDn end it", Sheet("1", "<PgDn>"), true, "1", "1       ", 0, kPgDn},
     {"a text longer than the field is cut even on a bare Enter; the field stays scrolled",
      Sheet("123456789", "<Enter>"), true, "12345678", "23456789", 0, 13},
     {"keys that are not terminators only move", Sheet("12", "<F1><Left>"), false, "", "12______", 1,

@@ -61,7 +61,7 @@ struct Closing {
 
 const Closing kClosings[] = {
     {"help by F1", ShowHelp, [] { headless::PressExtended(kF1); }, kF1},
-    {"help by a typed semicolon", ShowHelp, [] { headless::PressKey(';'); }, 59},
+    {"help by a typed semicolon", ShowHelp, [] { headless::PressKey(';'); }, ';'},
     {"exit by n", ConfirmExit, [] { headless::PressKey('n'); }, 'n'},
     {"exit by N", ConfirmExit, [] { headless::PressKey('N'); }, 'N'},
     {"exit by y", ConfirmExit, [] { headless::PressKey('y'); }, 'y'},

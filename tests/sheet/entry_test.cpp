@@ -60,10 +60,10 @@ TEST_F(EntryTest, EveryEndingKeyCommitsTheTextAndStaysInLastKey) {
     const EndingCase cases[] = {
         {3, '7', ".5<Enter>", 13, false, "   7.500 "},
         {3, '5', "<Esc>", 27, false, "   5.000 "},
-        {3, '5', "<Up>", 72, true, "   5.000 "},
-        {3, '5', "<PgUp>", 73, true, "   5.000 "},
-        {3, '5', "<Down>", 80, true, "   5.000 "},
-        {3, '5', "<PgDn>", 81, true, "   5.000 "},
+        {3, '5', "<Up>", kUp, true, "   5.000 "},
+        {3, '5', "<PgUp>", kPgUp, true, "   5.000 "},
+        {3, '5', "<Down>", kDown, true, "   5.000 "},
+        {3, '5', "<PgDn>", kPgDn, true, "   5.000 "},
         // Typed as letters, the cursor-key codes are dropped and do not end the edit.
         {3, '5', "HIPQ<Enter>", 13, false, "   5.000 "},
         {5, '1', ".2.3<Enter>", 13, false, "   0.000 "},
