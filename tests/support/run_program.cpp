@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // A file of the process's own: ctest runs tests side by side.
 std::string TempFile(const char* what) {
     static int serial = 0;
@@ -27,6 +20,13 @@ std::string TempFile(const char* what) {
 }
 
 }  // namespace
+
+std::string Slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 ProgramRun RunProgram(const std::vector<std::string>& command, const std::string& input) {
     const std::string in = TempFile(".in"), out = TempFile(".out"), err = TempFile(".err");

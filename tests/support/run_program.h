@@ -13,3 +13,6 @@ struct ProgramRun {
 
 // `command` is the program's path followed by its arguments.
 ProgramRun RunProgram(const std::vector<std::string>& command, const std::string& input = "");
+
+// The whole content of a file, byte for byte; empty when it cannot be read.
+std::string Slurp(const std::string& path);

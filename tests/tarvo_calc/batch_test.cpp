@@ -14,16 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "sheet_replay.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 const std::string kHeader =
     "line,density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,"

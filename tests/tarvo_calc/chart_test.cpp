@@ -9,12 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "sheet_replay.h"
 
 namespace {
@@ -51,12 +50,10 @@ TEST(TarvoCalcChart, PointsLieWhereTheArithmeticPutsThem) {
                                 " >/dev/null";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream svg;
-    svg << file.rdbuf();
+    const std::string svg = Slurp(path);
 
-    xmlDoc* doc = xmlReadMemory(svg.str().data(), static_cast<int>(svg.str().size()), path.c_str(),
-                                nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDoc* doc = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), path.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     ASSERT_NE(doc, nullptr) << "not well-formed";
     xmlNode* root = xmlDocGetRootElement(doc);
     ASSERT_STREQ(reinterpret_cast<const char*>(root->name), "svg");
