@@ -15,32 +15,11 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Outcome RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
-    // ctest runs tests side by side: each process keeps to files of its own.
-    const std::string base = testing::TempDir() + "tarvo_calc_" + std::to_string(getpid());
-    const std::string in = base + ".in", out = base + ".out", err = base + ".err";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = TARVO_CALC;
-    for (const std::string& arg : args) command.append(" ").append(Quoted(arg));
-    command += " <" + in + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(out);
-    outcome.err = Slurp(err);
-    return outcome;
+// tarvo-calc with `args`, without a shell in between.
+ProgramRun RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
+    std::vector<std::string> command{TARVO_CALC};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProgram(command, input);
 }
 
 const std::string kCsvHeader =
@@ -84,7 +63,7 @@ TEST(TarvoCalcCommand, AcceptedEntriesGiveWhatTheSheetShows) {
     for (const Accepted& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--format", "csv"});
-        const Outcome outcome = RunCalc(args);
+        const ProgramRun outcome = RunCalc(args);
         const std::string expected =
             kCsvHeader + ExpectedCsvValues(ReplayEntries(c.entries)) + "\n";
         EXPECT_EQ(outcome.status, 0) << testing::PrintToString(c.args);
@@ -113,7 +92,7 @@ TEST(TarvoCalcCommand, RejectedEntryGivesTheAlertAndStatus1) {
         {{"--op-temperature=501"}, "The temperature has to be between -20\u00B0C and 500\u00B0C"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCalc(c.args);
+        const ProgramRun outcome = RunCalc(c.args);
         EXPECT_EQ(outcome.status, 1) << testing::PrintToString(c.args);
         EXPECT_EQ(outcome.err, c.message + "\n");
         EXPECT_EQ(outcome.out, "");
@@ -143,7 +122,7 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
         {"--batch", "-", "extra.csv"},
     };
     for (const auto& args : cases) {
-        const Outcome outcome = RunCalc(args);
+        const ProgramRun outcome = RunCalc(args);
         EXPECT_EQ(outcome.status, 2) << testing::PrintToString(args);
         EXPECT_EQ(outcome.err.rfind("tarvo-calc: ", 0), 0u) << outcome.err;
         EXPECT_NE(outcome.err.find("Usage: tarvo-calc"), std::string::npos);
@@ -153,18 +132,18 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
 
 // A value text that is no UTF-8 is named with its bad bytes escaped.
 TEST(TarvoCalcCommand, MalformedNumberShowsBadBytesEscaped) {
-    const Outcome outcome = RunCalc({"--v50", "3\xB0"});
+    const ProgramRun outcome = RunCalc({"--v50", "3\xB0"});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err.rfind("tarvo-calc: --v50: malformed number \"3\\xB0\"", 0), 0u)
         << outcome.err;
 }
 
 TEST(TarvoCalcCommand, HelpAndVersion) {
-    const Outcome help = RunCalc({"--help"});
+    const ProgramRun help = RunCalc({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--op-viscosity"), std::string::npos);
     EXPECT_EQ(RunCalc({"-h"}).out, help.out);
-    const Outcome version = RunCalc({"--version"});
+    const ProgramRun version = RunCalc({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tarvo-calc ", 0), 0u);
 }
@@ -172,7 +151,7 @@ TEST(TarvoCalcCommand, HelpAndVersion) {
 // The table is the sheet itself: each label with its value in the sheet's nine columns, the
 // rule, then the panel's words.
 TEST(TarvoCalcCommand, TableShowsLabelsUnitsValuesAndThePanel) {
-    const Outcome outcome = RunCalc({"--water", "60"});
+    const ProgramRun outcome = RunCalc({"--water", "60"});
     ASSERT_EQ(outcome.status, 0);
     const Replay replay = ReplayEntries({{6, 60}});
     PropertySheet sheet;
@@ -192,7 +171,7 @@ TEST(TarvoCalcCommand, TableShowsLabelsUnitsValuesAndThePanel) {
 }
 
 TEST(TarvoCalcCommand, JsonHoldsNamesUnitsNumbersAndTheVerdict) {
-    const Outcome outcome = RunCalc({"--v50", "500", "--format", "json"});
+    const ProgramRun outcome = RunCalc({"--v50", "500", "--format", "json"});
     ASSERT_EQ(outcome.status, 0);
     const nlohmann::json json = nlohmann::json::parse(outcome.out);
     const Replay replay = ReplayEntries({{3, 500}});
@@ -243,10 +222,10 @@ TEST(TarvoCalcCommand, JsonNumbersAreValidAndWhole) {
         const Replay replay = ReplayEntries(c.entries);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--format", "json"});
-        const Outcome single = RunCalc(args);
+        const ProgramRun single = RunCalc(args);
         ASSERT_EQ(single.status, 0) << single.err;
         const nlohmann::json oil = nlohmann::json::parse(single.out);
-        const Outcome batch = RunCalc({"--batch", "-", "--format", "json"}, c.csv);
+        const ProgramRun batch = RunCalc({"--batch", "-", "--format", "json"}, c.csv);
         ASSERT_EQ(batch.status, 0) << batch.err;
         ASSERT_EQ(batch.out.back(), '\n');
         const nlohmann::json record =
@@ -312,7 +291,7 @@ TEST(TarvoCalcCommand, UnreadableBatchGivesTheSystemsMessage) {
         {missing, "tarvo-calc: " + missing + ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCalc({"--batch", c.path});
+        const ProgramRun outcome = RunCalc({"--batch", c.path});
         EXPECT_EQ(outcome.status, 1) << c.path;
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");
@@ -329,7 +308,7 @@ TEST(TarvoCalcCommand, ChartFileThatCannotBeWrittenFails) {
         {"/dev/full", "tarvo-calc: /dev/full: cannot write the chart: No space left on device\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCalc({"--chart", c.path});
+        const ProgramRun outcome = RunCalc({"--chart", c.path});
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");
