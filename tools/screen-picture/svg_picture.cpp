@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
+
+#include "console/utf8.h"
 
 namespace {
 
@@ -18,19 +21,15 @@ constexpr const char* kPalette[16] = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
-std::vector<char32_t> DecodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length && i + k < text.size(); ++k) {
-            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(length);
+// The characters of a screen line, which the headless console writes as UTF-8.
+std::vector<char32_t> Characters(std::string_view line) {
+    std::vector<char32_t> characters;
+    while (!line.empty()) {
+        std::size_t length = 0;
+        characters.push_back(FirstUtf8Character(line, length));
+        line.remove_prefix(length);
     }
-    return out;
+    return characters;
 }
 
 int Attribute(const std::string& line, int column) {
@@ -68,7 +67,7 @@ std::string SvgPicture(const ScreenCells& screen, const PsfFont& font, const std
     std::array<std::vector<char32_t>, kRows> characters;
     std::map<char32_t, std::string> paths;  // the characters drawn, with their glyphs
     for (int row = 0; row < kRows; ++row) {
-        characters[row] = DecodeUtf8(screen.glyphs[row]);
+        characters[row] = Characters(screen.glyphs[row]);
         for (char32_t c : characters[row]) {
             if (paths.count(c) != 0) continue;
             const auto glyph = font.Glyph(c == 0 ? U' ' : c);
