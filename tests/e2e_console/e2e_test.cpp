@@ -1,13 +1,12 @@
 // The console probe in a pseudo-terminal, read back through a terminal emulator library:
-// glyphs, colours, cursor, keys in, exit statuses and the terminal restored on every way out.
+// glyphs, colours, cursor, keys in, resizes and the bytes written. Its ways out are in the
+// ways-out suite, beside tarvo's.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +59,10 @@ const Setting kSettings[] = {
     {"xterm-256color", "C.UTF-8"}, {"xterm-256color", "C"}, {"screen-256color", "C.UTF-8"},
     {"screen-256color", "C"},      {"linux", "C.UTF-8"},    {"linux", "C"},
 };
+
+void PrintTo(const Setting& setting, std::ostream* out) {
+    *out << setting.term << " " << setting.lang;
+}
 
 class EveryTerminal : public ::testing::TestWithParam<Setting> {};
 
@@ -179,55 +182,12 @@ TEST_P(EveryTerminal, GlyphsColoursCursorKeysAndACleanEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, EveryTerminal, ::testing::ValuesIn(kSettings), SettingName);
 
-// Every way out ends with the modes and the screen given back.
-TEST(WaysOut, StatusesAndRestoredTerminal) {
-    struct Case {
-        const char* what;
-        std::function<void(Terminal&)> act;
-        ProgramEnd end;
-    };
-    const Case cases[] = {
-        {"own status", [](Terminal& t) { t.Send("x"); }, Exited(3)},
-        {"Ctrl+C", [](Terminal& t) { t.Send("\x03"); }, Exited(255)},
-        {"SIGTERM", [](Terminal& t) { t.Signal(SIGTERM); }, KilledBy(SIGTERM)},
-        {"SIGHUP", [](Terminal& t) { t.Signal(SIGHUP); }, KilledBy(SIGHUP)},
-        {"end of input", [](Terminal& t) { t.CloseInput(); }, Exited(129)},
-        {"SIGSEGV", [](Terminal& t) { t.Signal(SIGSEGV); }, KilledBy(SIGSEGV)},
-    };
-    for (const Case& c : cases) {
-        Options options;
-        options.separateInput = std::strcmp(c.what, "end of input") == 0;
-        Terminal t(options);
-        ASSERT_TRUE(t.WaitForText(2, "TARVO console probe")) << c.what;
-        t.Settle();
-        EXPECT_TRUE(t.ModesChanged()) << c.what;
-        c.act(t);
-        EXPECT_EQ(t.WaitForExit(), c.end) << c.what;
-        // After the end of input the keyboard's terminal is gone; its screen is checked.
-        if (!options.separateInput) {
-            EXPECT_TRUE(t.ModesRestored()) << c.what;
-        }
-        EXPECT_FALSE(t.AlternateScreen()) << c.what;
-        EXPECT_TRUE(t.CursorVisible()) << c.what;
-        if (c.end == Exited(255)) {
-            EXPECT_EQ(t.Line(1).substr(0, 2), "^C") << t.Line(1);
-        }
-    }
-}
-
-TEST(Refusals, NotATerminalOrUnknownTerminal) {
+// Without a terminal at all the probe refuses to start. Every other way out, of the probe
+// and of tarvo alike, is in the ways-out suite.
+TEST(Refusals, NotATerminal) {
     const std::string probe = TARVO_PROBE;
     int status = std::system((probe + " </dev/null >/dev/null 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
-
-    Options options;
-    options.term = "no-such-terminal";
-    Terminal t(options);
-    EXPECT_EQ(t.WaitForExit(), Exited(2));
-    EXPECT_NE(t.Line(1).find("no-such-terminal"), std::string::npos) << t.Line(1);
-    EXPECT_EQ(t.Line(2).find_first_not_of(' '), std::string::npos);  // one line only
-    EXPECT_TRUE(t.ModesRestored());
-    EXPECT_FALSE(t.AlternateScreen());
 }
 
 TEST(Screen, MonochromeWithoutColours) {
