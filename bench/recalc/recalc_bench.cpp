@@ -1,6 +1,7 @@
-// One accepted entry (Recalculate + JudgeIgnition) against a floor made of the same logl and
-// expl calls, on the same arguments, that the entry makes. The ratio shows what the
-// arithmetic around the transcendental functions costs.
+// One accepted entry (Recalculate + JudgeIgnition) against a floor made of the same logarithm
+// and exponential calls, on the same arguments, that the entry makes. The ratio shows what the
+// arithmetic around the transcendental functions costs; a second floor makes the same calls
+// of the C library's logl and expl, and shows what their correctly rounded steps cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/log_exp.h"
 #include "calc/recalculation.h"
 
 namespace {
@@ -23,20 +25,20 @@ std::vector<Call> g_calls;
 
 }  // namespace
 
-// Every logl/expl call of the program goes through these (link option --wrap); the floor's
-// calls too, so both sides pay the same small detour.
+// Every NaturalLog/Exponential call of the program goes through these (link option --wrap on
+// their mangled names); the floor's calls too, so both sides pay the same small detour.
 extern "C" {
-long double __real_logl(long double);
-long double __real_expl(long double);
+Real __real__Z10NaturalLoge(Real);
+Real __real__Z11Exponentiale(Real);
 
-long double __wrap_logl(long double x) {
+Real __wrap__Z10NaturalLoge(Real x) {
     if (g_recording) g_calls.push_back({false, x});
-    return __real_logl(x);
+    return __real__Z10NaturalLoge(x);
 }
 
-long double __wrap_expl(long double x) {
+Real __wrap__Z11Exponentiale(Real x) {
     if (g_recording) g_calls.push_back({true, x});
-    return __real_expl(x);
+    return __real__Z11Exponentiale(x);
 }
 }
 
@@ -89,6 +91,18 @@ void BM_Floor(benchmark::State& state, int row, Real value) {
     for (auto _ : state) {
         Real sum = 0.0L;
         for (const Call& call : calls) {
+            sum += call.exponential ? Exponential(call.argument) : NaturalLog(call.argument);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
+void BM_LibraryFloor(benchmark::State& state, int row, Real value) {
+    const std::vector<Call> calls = CallsOf(row, value);
+    for (auto _ : state) {
+        Real sum = 0.0L;
+        for (const Call& call : calls) {
             sum += call.exponential ? std::exp(call.argument) : std::log(call.argument);
         }
         benchmark::DoNotOptimize(sum);
@@ -98,8 +112,10 @@ void BM_Floor(benchmark::State& state, int row, Real value) {
 
 BENCHMARK_CAPTURE(BM_Entry, viscosity50, 3, 500.0L);
 BENCHMARK_CAPTURE(BM_Floor, viscosity50, 3, 500.0L);
+BENCHMARK_CAPTURE(BM_LibraryFloor, viscosity50, 3, 500.0L);
 BENCHMARK_CAPTURE(BM_Entry, temperature, 8, 100.0L);
 BENCHMARK_CAPTURE(BM_Floor, temperature, 8, 100.0L);
+BENCHMARK_CAPTURE(BM_LibraryFloor, temperature, 8, 100.0L);
 
 // Prints the runs as usual and keeps their times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -132,9 +148,14 @@ int main(int argc, char** argv) {
     for (const char* entry : {"viscosity50", "temperature"}) {
         const auto real = reporter.times.find(std::string("BM_Entry/") + entry);
         const auto floor = reporter.times.find(std::string("BM_Floor/") + entry);
+        const auto library = reporter.times.find(std::string("BM_LibraryFloor/") + entry);
         if (real == reporter.times.end() || floor == reporter.times.end()) continue;
-        std::printf("entry %-12s %.3f x the floor of its %.0f logl/expl calls\n", entry,
+        std::printf("entry %-12s %.3f x the floor of its %.0f logarithm/exponential calls\n", entry,
                     real->second / floor->second, reporter.calls[floor->first]);
+        if (library != reporter.times.end()) {
+            std::printf("entry %-12s %.3f x the same calls of the C library's logl/expl\n", entry,
+                        real->second / library->second);
+        }
     }
     return 0;
 }

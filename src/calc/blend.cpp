@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "calc/log_exp.h"
+
 // Unqualified below, so that a software real finds its own.
-using std::exp;
 using std::fmax;
 using std::fmin;
-using std::log;
 
 namespace {
 
@@ -18,11 +18,12 @@ constexpr Real kRefutasOffset = 0.8L;
 }  // namespace
 
 Real ViscosityBlendingNumber(Real viscosity50) {
-    return kRefutasSlope * log(log(viscosity50 + kRefutasOffset)) + kRefutasIntercept;
+    return kRefutasSlope * NaturalLog(NaturalLog(viscosity50 + kRefutasOffset)) + kRefutasIntercept;
 }
 
 Real ViscosityOfBlendingNumber(Real blendingNumber) {
-    return exp(exp((blendingNumber - kRefutasIntercept) / kRefutasSlope)) - kRefutasOffset;
+    return Exponential(Exponential((blendingNumber - kRefutasIntercept) / kRefutasSlope)) -
+           kRefutasOffset;
 }
 
 BlendResult Blend(std::span<const BlendComponent> components) {

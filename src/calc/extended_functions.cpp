@@ -140,14 +140,12 @@ Wide NaturalLogNearOne(const Tables& tables, Wide m) {
     return TwiceAtanh(tables, (m + -one) / (m + one), kLogTerms);
 }
 
-// The x87's rounded constants ln 2 and log2 e (fldln2, fldl2e).
-constexpr Extended kLn2 = Extended::FromBits(0xb17217f7d1cf79acu, 0x3ffe);
-constexpr Extended kLog2e = Extended::FromBits(0xb8aa3b295c17f0bcu, 0x3fff);
-// The C library's split of log2 e: c0 has 16 bits, so c0 times an integer below 2^15 is exact.
-constexpr Extended kLog2eHigh = Extended::FromBits(0xb8aa000000000000u, 0x3fff);
-constexpr Extended kLog2eLow = Extended::FromBits(0xeca5705fc2eefa20u, 0x3fed);
-// Arguments of the exponential beyond 2^15 in magnitude are brought to it.
-constexpr Extended kExponentialSaturation = Extended::FromBits(std::uint64_t{1} << 63, 0x400e);
+// e^u - 1 for |u| <= 0.36.
+Wide ExponentialMinusOne(const Tables& tables, Wide u) {
+    Wide sum = tables.inverseFactorial[kExponentialTerms];
+    for (int k = kExponentialTerms - 1; k >= 1; --k) sum = sum * u + tables.inverseFactorial[k];
+    return sum * u;
+}
 
 Extended Indefinite() {
     return Extended::FromBits(0xc000000000000000u, 0xffff);
@@ -167,6 +165,22 @@ int IntegerOf(Extended integral) {
 }  // namespace
 
 namespace extended_parts {
+
+Wide WideLn2() {
+    return TheTables().ln2;
+}
+
+Wide WideLog2e() {
+    return TheTables().log2e;
+}
+
+Wide WideNaturalLog(Wide m) {
+    return NaturalLogNearOne(TheTables(), m);
+}
+
+Wide WideExponentialMinusOne(Wide u) {
+    return ExponentialMinusOne(TheTables(), u);
+}
 
 Extended ScaledLog2(Extended y, Extended x) {
     if (x.IsNan() || y.IsNan()) return Quiet(x.IsNan() ? x : y);
@@ -202,10 +216,7 @@ Extended TwoToThePowerMinusOne(Extended x) {
     if (x.IsNan()) return Quiet(x);
     if (x.IsZero()) return x;
     const Tables& tables = TheTables();
-    const Wide u = ToWide(x) * tables.ln2;
-    Wide sum = tables.inverseFactorial[kExponentialTerms];
-    for (int k = kExponentialTerms - 1; k >= 1; --k) sum = sum * u + tables.inverseFactorial[k];
-    return ToExtended(sum * u);
+    return ToExtended(ExponentialMinusOne(tables, ToWide(x) * tables.ln2));
 }
 
 Extended LogarithmSteps(Extended x, BinaryStep scaledLog2, BinaryStep scaledLog2OnePlus) {

@@ -55,9 +55,24 @@ Wide operator/(Wide a, Wide b);
 // Rounded once to the extended format, to nearest with ties to even.
 Extended ToExtended(Wide x);
 
+// ln 2 and log2 e; ln(m) for m between sqrt(1/2) and sqrt(2); e^u - 1 for |u| <= 0.36.
+Wide WideLn2();
+Wide WideLog2e();
+Wide WideNaturalLog(Wide m);
+Wide WideExponentialMinusOne(Wide u);
+
 }  // namespace extended_parts
 
 namespace extended_parts {
+
+// The x87's rounded constants ln 2 and log2 e (fldln2, fldl2e).
+constexpr Extended kLn2 = Extended::FromBits(0xb17217f7d1cf79acu, 0x3ffe);
+constexpr Extended kLog2e = Extended::FromBits(0xb8aa3b295c17f0bcu, 0x3fff);
+// The C library's split of log2 e: c0 has 16 bits, so c0 times an integer below 2^15 is exact.
+constexpr Extended kLog2eHigh = Extended::FromBits(0xb8aa000000000000u, 0x3fff);
+constexpr Extended kLog2eLow = Extended::FromBits(0xeca5705fc2eefa20u, 0x3fed);
+// Arguments of the exponential beyond 2^15 in magnitude are brought to it.
+constexpr Extended kExponentialSaturation = Extended::FromBits(std::uint64_t{1} << 63, 0x400e);
 
 // The x87 instructions the C library's logarithm and exponential are made of, correctly
 // rounded: y * log2(x); y * log2(1 + x) for |x| below 1 - sqrt(2)/2; 2^x - 1 for |x| <= 1.

@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "calc/correlation_parts.h"
+#include "calc/log_exp.h"
 
 // Unqualified below, so that a software real finds its own.
-using std::exp;
 using std::fabs;
-using std::log;
 
 Real Sign(Real x) {
     if (x == 0.0L) return 1.0L;
@@ -17,33 +16,26 @@ Real Sign(Real x) {
 Real Power(Real x, Real y) {
     // A zero base never reaches the logarithm: 0^0 is 1, every other exponent gives 0.
     if (x == 0.0L) return y == 0.0L ? 1.0L : 0.0L;
-    return Sign(x) * exp(y * log(fabs(x)));
-}
-
-// Deliberately the quotient of two natural logarithms rather than log10l: the last digits of
-// every correlation depend on it. Outside the domain (x <= 0) the result is -inf or NaN.
-Real Log10(Real x) {
-    return log(x) / log(Real(10.0L));
+    return Sign(x) * Exponential(y * NaturalLog(fabs(x)));
 }
 
 namespace {
 
-struct FixedBase {
-    Real sign;
-    Real logMagnitude;
-};
-
-FixedBase TakenAtRunTime(Real x) {
-    // Read back through a volatile so that the compiler cannot work the logarithm out while
-    // building: its value may differ in the last bit from the one the C library gives Power.
-    volatile Real held = x;
-    const Real base = held;
-    return {Sign(base), log(fabs(base))};
+const Real& LogOfTen() {
+    static const Real logOfTen = NaturalLog(10.0L);
+    return logOfTen;
 }
 
 }  // namespace
 
+// Deliberately the quotient of two natural logarithms rather than a base-10 logarithm: the
+// last digits of every correlation depend on it. Outside the domain (x <= 0) the result is
+// -inf or NaN.
+Real Log10(Real x) {
+    return NaturalLog(x) / LogOfTen();
+}
+
+// Power(10, y) with the logarithm of ten worked out once.
 Real PowerOfTen(Real y) {
-    static const FixedBase ten = TakenAtRunTime(10.0L);
-    return ten.sign * exp(y * ten.logMagnitude);
+    return Exponential(y * LogOfTen());
 }

@@ -1,0 +1,104 @@
+// The calculations' logarithm and exponential on the x87, worked out in pairs of long doubles,
+// against the software real's 125-bit evaluation of the same steps: bit for bit, over every
+// range the pairs treat differently.
+#include "calc/log_exp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "calc/extended.h"
+
+namespace {
+
+Extended FromHardware(long double x) {
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &x, 8);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+    return Extended::FromBits(significand, signAndExponent);
+}
+
+::testing::AssertionResult SameBits(long double fast, Extended soft) {
+    const Extended f = FromHardware(fast);
+    if (f.Significand() == soft.Significand() && f.SignAndExponent() == soft.SignAndExponent()) {
+        return ::testing::AssertionSuccess();
+    }
+    char text[120];
+    std::snprintf(text, sizeof text, "pairs %04x %016llx, software %04x %016llx",
+                  f.SignAndExponent(), static_cast<unsigned long long>(f.Significand()),
+                  soft.SignAndExponent(), static_cast<unsigned long long>(soft.Significand()));
+    return ::testing::AssertionFailure() << text;
+}
+
+struct Range {
+    const char* name;
+    long double low, high;
+    bool logarithmic;  // drawn uniformly in the exponent rather than in the value
+};
+
+long double Draw(std::mt19937_64& random, const Range& range) {
+    const long double unit = static_cast<long double>(random()) / 18446744073709551616.0L;
+    if (!range.logarithmic) return range.low + (range.high - range.low) * unit;
+    return range.low * std::pow(range.high / range.low, unit);
+}
+
+constexpr int kDraws = 40000;
+
+}  // namespace
+
+TEST(NaturalLog, PairsGiveTheSoftwareRealsBits) {
+    const Range ranges[] = {
+        {"the sheet's values", 1e-3L, 1e5L, true},
+        {"just above 1", 1.0L + 1e-19L, 1.0L + 1e-2L, true},
+        {"just below 1", 1.0L - 1e-2L, 1.0L - 1e-19L, false},
+        {"next to 1 in bits", 1.0L - 1e-17L, 1.0L + 1e-17L, false},
+        {"around one half and two", 0.4L, 2.5L, false},
+        {"huge", 1e300L, 1e4900L, true},
+        {"tiny", 1e-4900L, 1e-300L, true},
+    };
+    std::mt19937_64 random(31);
+    for (const Range& range : ranges) {
+        for (int i = 0; i < kDraws; ++i) {
+            const long double x = Draw(random, range);
+            ASSERT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << range.name << " " << x;
+        }
+    }
+    for (int n = -16382; n <= 16383; n += 7) {
+        const long double x = std::ldexp(1.0L, n);
+        ASSERT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << x;
+    }
+    constexpr long double inf = std::numeric_limits<long double>::infinity();
+    for (long double x : {1.0L, 0.0L, -0.0L, -1.0L, inf, -inf, 1e-4940L,
+                          std::numeric_limits<long double>::quiet_NaN()}) {
+        EXPECT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << x;
+    }
+}
+
+TEST(Exponential, PairsGiveTheSoftwareRealsBits) {
+    const Range ranges[] = {
+        {"the sheet's arguments", -60.0L, 60.0L, false},
+        {"small", 1e-19L, 1e-2L, true},
+        {"small negative", -1e-2L, -1e-19L, false},
+        {"near overflow", 11354.0L, 11357.0L, false},
+        {"subnormal results", -11400.0L, -11354.0L, false},
+        {"wide", -11000.0L, 11000.0L, false},
+    };
+    std::mt19937_64 random(32);
+    for (const Range& range : ranges) {
+        for (int i = 0; i < kDraws; ++i) {
+            const long double x = Draw(random, range);
+            ASSERT_TRUE(SameBits(Exponential(x), exp(FromHardware(x)))) << range.name << " " << x;
+        }
+    }
+    constexpr long double inf = std::numeric_limits<long double>::infinity();
+    for (long double x : {0.0L, -0.0L, 1.0L, -1.0L, 0.5L, 1e-25L, -1e-25L, 20000.0L, -20000.0L, inf,
+                          -inf, std::numeric_limits<long double>::quiet_NaN()}) {
+        EXPECT_TRUE(SameBits(Exponential(x), exp(FromHardware(x)))) << x;
+    }
+}
