@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/scan_codes.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -257,28 +258,19 @@ DecodeStep DecodeAlt(char c) {
     return code ? KeyStep(2, {Kind::Extended, *code, kStatusAlt}) : Skip(2);
 }
 
+// A character typed in UTF-8, once its bytes are all in; the charset library decides what is
+// well formed (no overlong form, no surrogate), a broken sequence is dropped.
 DecodeStep DecodeUtf8(std::string_view bytes, bool final) {
     const auto lead = static_cast<std::uint8_t>(bytes[0]);
-    std::size_t length;
-    char32_t code;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return Skip(1);
-    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || lead > 0xF4) return Skip(1);
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= bytes.size()) return Unfinished(bytes, final);
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if ((b & 0xC0) != 0x80) return Skip(i);
-        code = (code << 6) | (b & 0x3F);
+        if ((static_cast<std::uint8_t>(bytes[i]) & 0xC0) != 0x80) return Skip(i);
     }
+    std::size_t wellFormed = 0;
+    const char32_t code = FirstUtf8Character(bytes.substr(0, length), wellFormed);
+    if (wellFormed != length) return Skip(length);
     const int pc = UnicodeToCp437(code);
     if (pc < 0x80) return Skip(length);
     return KeyStep(length, {Kind::Character, static_cast<std::uint8_t>(pc), 0});

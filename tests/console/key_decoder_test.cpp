@@ -110,6 +110,10 @@ const Case kCases[] = {
     {"utf-8", "\xe2\x82\xac", Kind::Character, -1, 0},  // the euro sign: no such PC character
     {"utf-8", "\xf0\x9f\x98\x80", Kind::Character, -1, 0},
     {"broken", "\xff", Kind::Character, -1, 0},
+    // an overlong form of a letter and a surrogate are not characters: dropped whole
+    {"overlong", "\xe0\x83\xa4", Kind::Character, -1, 0},
+    {"overlong", "\xc1\xa4", Kind::Character, -1, 0},
+    {"surrogate", "\xed\xa0\x80", Kind::Character, -1, 0},
     // unknown sequences are swallowed whole
     {"xterm", "\x1b[99~", Kind::Character, -1, 0},
     {"xterm", "\x1b[?1;2c", Kind::Character, -1, 0},
