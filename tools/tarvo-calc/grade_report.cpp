@@ -212,7 +212,9 @@ std::string Csv(const Oil& oil) {
     }
     for (std::string_view name : kUncheckedGradeProperties) {
         // The names hold commas: quoted.
-        CsvRow(out, "not checked", "\"" + std::string(name) + "\"", "", "", "", "not checked");
+        std::string quoted(1, '"');
+        quoted.append(name).push_back('"');
+        CsvRow(out, "not checked", quoted, "", "", "", "not checked");
     }
     return out;
 }
@@ -226,12 +228,15 @@ std::string ReportWithGrades(const Oil& oil, Format format) {
     return JsonText(json, 2) + "\n";
 }
 
+// Appended rather than written "\n" + text: GCC 12 warns falsely (-Wrestrict) on inserting
+// at the front of a string.
 std::string GradeSection(const Oil& oil, Format format) {
+    std::string section(1, '\n');
     switch (format) {
         case Format::Table:
-            return "\n" + Table(oil);
+            return section.append(Table(oil));
         case Format::Csv:
-            return "\n" + Csv(oil);
+            return section.append(Csv(oil));
         case Format::Json:
             break;
     }
