@@ -14,13 +14,18 @@ Real Exponential(Real x) {
 
 #else
 
-// On the x87 the same correctly rounded steps are taken with the hardware's own operations:
-// the one step that is not a basic operation is evaluated in pairs of long doubles, to within
-// about 2^-78 of its value (the test allows 2^-75), and where that cannot decide the rounding
-// (one call in about five hundred), the software real's 125-bit evaluation decides it. The
-// result is the software real's, bit for bit, at about twice the cost of the C library's
-// logl and expl instead of some fifty times.
+// On the x87 the same correctly rounded steps are taken with the hardware's own operations.
+// The one step that is not a basic operation is evaluated in 128-bit integer fixed point to
+// within 2^-83 absolute (a 64-bit multiply is a few cycles; the x87's pairs cost a hundred
+// flops and their spills); where its result is small (the arguments next to 1, or 2^f - 1 for
+// |f| below 1/256) it is evaluated in pairs of long doubles, to within about 2^-78 of its
+// value. Where neither can decide the rounding (one call in some thousands), the software
+// real's 125-bit evaluation decides it. The result is the software real's, bit for bit, at
+// about the cost of the C library's logl and expl.
+#include <emmintrin.h>
+
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +33,8 @@ Real Exponential(Real x) {
 #include "calc/long_double_pair.h"
 
 using namespace long_double_pair;
+using extended_parts::UInt128;
+__extension__ typedef __int128 Int128;
 
 namespace {
 
@@ -53,6 +60,17 @@ long double ToHardware(Extended x) {
 
 long double FromFields(std::uint64_t significand, int signAndExponent) {
     return ToHardware(Extended::FromBits(significand, static_cast<std::uint16_t>(signAndExponent)));
+}
+
+// The same, written with one 16-byte store: the 10-byte load that follows two smaller stores
+// would wait for them to reach the cache.
+long double LoadFromFields(std::uint64_t significand, int signAndExponent) {
+    union {
+        __m128i vector;
+        long double real;
+    } bytes;  // reading the member not written last is GCC's documented way of reinterpreting
+    bytes.vector = _mm_set_epi64x(signAndExponent, static_cast<long long>(significand));
+    return bytes.real;
 }
 
 // 2^n for a normal power of two; the exponents of the sheet's values from a table.
@@ -89,6 +107,8 @@ constexpr int kLogBuckets = 256;
 // The exponential's: u = k/256 + w with |w| <= 2^-9, for |u| <= 0.36.
 constexpr int kExpStepsPerUnit = 256;
 constexpr int kExpSteps = 93;
+// The integer paths' sums are kept at this scale: 2^-112, |ln x| < 2^14.
+constexpr int kFixedBits = 112;
 
 struct Tables {
     std::array<long double, kLogBuckets> reciprocal;   // c_j
@@ -99,7 +119,32 @@ struct Tables {
     // The x87's rounded ln 2 times log2 e, less one: the logarithm's last step multiplies by it.
     long double scaleMinusOne;
     std::array<Pair, 2 * kExpSteps + 1> powerMinusOne;  // e^(k/256) - 1
+    // The same in integer fixed point, for ScaledLogInFixedPoint and
+    // TwoToThePowerMinusOneInFixedPoint.
+    std::array<std::uint64_t, kLogBuckets> reciprocalBits;    // c_j's significand
+    std::array<Int128, kLogBuckets> minusLogReciprocalFixed;  // -ln(c_j), scale 2^-112
+    std::uint64_t ln2FixedHigh;                               // ln 2 = (high 2^64 + low) 2^-128
+    std::uint64_t ln2FixedLow;
+    std::int64_t ln2High63;  // ln 2 = (high63 2^63 + low63) 2^-126, for products with exponents
+    std::int64_t ln2Low63;
+    std::int64_t scaleMinusOneFixed;  // scale 2^-127
+    // And for the integer exponential: e^(k/256) - 1 at 2^-112, e^(k/256) at 2^-126.
+    std::array<Int128, 2 * kExpSteps + 1> powerMinusOneFixed;
+    std::array<UInt128, 2 * kExpSteps + 1> powerFixed;
 };
+
+// |x| times 2^scaleBits, rounded to an integer; it must fit.
+UInt128 FixedMagnitude(const extended_parts::Wide& x, int scaleBits) {
+    const int shift = 127 - x.exponent - scaleBits;  // |x| 2^scaleBits = significand 2^-shift
+    if (x.significand == 0 || shift > 128) return 0;
+    if (shift <= 0) return x.significand << -shift;
+    return ((x.significand >> (shift - 1)) + 1) >> 1;
+}
+
+Int128 WideToFixed(const extended_parts::Wide& x, int scaleBits) {
+    const auto magnitude = static_cast<Int128>(FixedMagnitude(x, scaleBits));
+    return x.negative ? -magnitude : magnitude;
+}
 
 const Tables& TheTables() {
     static const Tables tables = [] {
@@ -110,7 +155,10 @@ const Tables& TheTables() {
             if (j >= kLogBuckets / 2) center /= 2;
             const bool nextToOne = j == 0 || j == kLogBuckets - 1;
             t.reciprocal[j] = nextToOne ? 1.0L : 1.0L / center;
-            t.minusLogReciprocal[j] = ToPair(-WideNaturalLog(ToWide(ToSoftware(t.reciprocal[j]))));
+            const Wide minusLogC = -WideNaturalLog(ToWide(ToSoftware(t.reciprocal[j])));
+            t.minusLogReciprocal[j] = ToPair(minusLogC);
+            t.reciprocalBits[j] = ToSoftware(t.reciprocal[j]).Significand();
+            t.minusLogReciprocalFixed[j] = WideToFixed(minusLogC, kFixedBits);
         }
         const Wide ln2 = WideLn2();
         t.ln2 = ToPair(ln2);
@@ -119,10 +167,21 @@ const Tables& TheTables() {
         std::memcpy(&bits, &ln2Rounded, sizeof bits);
         t.ln2High = FromFields(bits & ~((std::uint64_t{1} << 16) - 1), 0x3ffe);
         t.ln2Low = ToHardware(ToExtended(ln2 + -ToWide(ToSoftware(t.ln2High))));
-        t.scaleMinusOne = ToHardware(ToExtended(ToWide(kLn2) * WideLog2e() + WideFromInteger(-1)));
+        const Wide scaleMinusOne = ToWide(kLn2) * WideLog2e() + WideFromInteger(-1);
+        t.scaleMinusOne = ToHardware(ToExtended(scaleMinusOne));
+        t.scaleMinusOneFixed = static_cast<std::int64_t>(WideToFixed(scaleMinusOne, 127));
+        const UInt128 ln2Fixed = FixedMagnitude(ln2, 128);
+        t.ln2FixedHigh = static_cast<std::uint64_t>(ln2Fixed >> 64);
+        t.ln2FixedLow = static_cast<std::uint64_t>(ln2Fixed);
+        const UInt128 ln2Fixed126 = FixedMagnitude(ln2, 126);
+        t.ln2High63 = static_cast<std::int64_t>(ln2Fixed126 >> 63);
+        t.ln2Low63 = static_cast<std::int64_t>(ln2Fixed126 & ((UInt128{1} << 63) - 1));
         for (int k = -kExpSteps; k <= kExpSteps; ++k) {
             const Wide u = WideFromInteger(k) / WideFromInteger(kExpStepsPerUnit);
-            t.powerMinusOne[k + kExpSteps] = ToPair(WideExponentialMinusOne(u));
+            const Wide powerMinusOne = WideExponentialMinusOne(u);
+            t.powerMinusOne[k + kExpSteps] = ToPair(powerMinusOne);
+            t.powerMinusOneFixed[k + kExpSteps] = WideToFixed(powerMinusOne, kFixedBits);
+            t.powerFixed[k + kExpSteps] = FixedMagnitude(powerMinusOne + WideFromInteger(1), 126);
         }
         return t;
     }();
@@ -216,11 +275,171 @@ bool TwoToThePowerMinusOneInPairs(long double f, long double& result) {
     return true;
 }
 
+// The high 64 bits of a b, rounded down.
+std::int64_t MultiplyHigh(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>((Int128{a} * b) >> 64);
+}
+
+// r^3 (c_0 + c_1 r + ... + c_7 r^7) for |r| <= 2^-8.99 and |c_k| < 1/2, in 64-bit fixed point
+// at scale 2^-86, from r at 2^-71, r^2 at 2^-79 (rounded down) and c_k at 2^-64. The bracket
+// is within 2^-61 and r^3, from 64-bit pieces, within 2^-85: the result is within 2^-84.
+std::int64_t CubeTimesPolynomial(std::int64_t r, std::int64_t square,
+                                 const std::array<std::int64_t, 8>& c) {
+    const auto linear = [r, &c](int k) { return c[k] + (MultiplyHigh(c[k + 1], r) >> 7); };
+    const std::int64_t fourth = MultiplyHigh(square, square);  // r^4 at 2^-94
+    const std::int64_t low = linear(0) + (MultiplyHigh(linear(2), square) >> 15);
+    const std::int64_t high = linear(4) + (MultiplyHigh(linear(6), square) >> 15);
+    const std::int64_t sum = low + (MultiplyHigh(high, fourth) >> 30);
+    const std::int64_t cube = MultiplyHigh(square, r);  // r^3 at 2^-86
+    return MultiplyHigh(cube, sum);
+}
+
+// For ln(1 + r) - r + r^2/2: (-1)^(k+1) / k for k = 3..10 (the leftover r^11/11 < 2^-99);
+// for e^r - 1 - r - r^2/2: 1/k! (the leftover r^11/11! < 2^-120).
+constexpr std::array<std::int64_t, 8> kLogCoefficients = [] {
+    std::array<std::int64_t, 8> c{};
+    for (int k = 3; k <= 10; ++k) {
+        const auto magnitude = static_cast<std::int64_t>((UInt128{1} << 64) / k);
+        c[k - 3] = k % 2 == 1 ? magnitude : -magnitude;
+    }
+    return c;
+}();
+constexpr std::array<std::int64_t, 8> kExponentialCoefficients = [] {
+    std::array<std::int64_t, 8> c{};
+    UInt128 factorial = 2;
+    for (int k = 3; k <= 10; ++k) {
+        factorial *= k;
+        c[k - 3] = static_cast<std::int64_t>((UInt128{1} << 64) / factorial);
+    }
+    return c;
+}();
+
+// f(r) at 2^-112 for r at 2^-112 with |r| <= 2^-8.99, within 2^-84, with
+// f = ln(1 + r) (kSquareSign -1) or e^r - 1 (+1), from the coefficients above.
+template <int kSquareSign>
+Int128 FixedSeries(Int128 r, const std::array<std::int64_t, 8>& c) {
+    const auto rHigh = static_cast<std::int64_t>(r >> 41);  // 2^-71
+    const auto rLow = static_cast<std::int64_t>(r & ((Int128{1} << 41) - 1));
+    // r^2 at 2^-142, within 2^-141.
+    const Int128 square = Int128{rHigh} * rHigh + ((Int128{rHigh} * rLow) >> 40);
+    const auto squareHigh = static_cast<std::int64_t>(square >> 63);  // 2^-79
+    const Int128 half = square >> 31;
+    return r + (kSquareSign < 0 ? -half : half) +
+           (Int128{CubeTimesPolynomial(rHigh, squareHigh, c)} << 26);
+}
+
+// What the fixed-point paths return when their bound cannot decide the rounding: a NaN, so
+// that the result stays in a register.
+constexpr long double kUndecided = __builtin_nanl("");
+
+bool Decided(long double result) {
+    return result == result;
+}
+
+// -x where negative, without a branch: the sign of a result is as likely one way as the other.
+Int128 NegatedIf(Int128 x, bool negative) {
+    const Int128 mask = -static_cast<Int128>(negative);
+    return (x ^ mask) - mask;
+}
+
+// value 2^-112 rounded to 64 bits when everything within 2^-80 of it rounds the same way, else
+// kUndecided; |value| must be at least 2^-12, for 40 bits below the 64th.
+long double RoundFixed(Int128 value) {
+    const bool negative = value < 0;
+    const auto magnitude = static_cast<UInt128>(NegatedIf(value, negative));
+    const auto high = static_cast<std::uint64_t>(magnitude >> 64);
+    const auto low = static_cast<std::uint64_t>(magnitude);
+    if (high < (std::uint64_t{1} << (kFixedBits - 12 - 64))) return kUndecided;
+    const int shift = std::countl_zero(high);  // below 28
+    std::uint64_t bits = (high << shift) | ((low >> 1) >> (63 - shift));
+    // What lies below the 64th bit, less a half, in units of 2^-64 of an ulp.
+    const auto rest = static_cast<std::int64_t>((low << shift) - (std::uint64_t{1} << 63));
+    const std::uint64_t distance =
+        rest < 0 ? 0 - static_cast<std::uint64_t>(rest) : static_cast<std::uint64_t>(rest);
+    if (distance <= (std::uint64_t{1} << (kFixedBits - 80)) << shift) return kUndecided;
+    int biased = 127 - shift - kFixedBits + kBias;
+    bits += rest > 0;
+    if (bits == 0) {  // rounded up to the next power of two
+        bits = std::uint64_t{1} << 63;
+        ++biased;
+    }
+    return LoadFromFields(bits, biased | (negative ? 0x8000 : 0));
+}
+
+// The x87's rounded ln 2 times ln x rounded to 64 bits, as ScaledLogInPairs, but in integer
+// fixed point at scale 2^-112: r = m c_j - 1 exact (then within 2^-112), and
+// e ln 2 - ln c_j + ln(1 + r) within 2^-84 (the series' error; the rest is near 2^-109),
+// tested against 2^-80. kUndecided where that cannot decide, and for the buckets next to 1,
+// whose results can be too small for an absolute error.
+long double ScaledLogInFixedPoint(std::uint64_t significand, int signAndExponent) {
+    const Tables& t = TheTables();
+    const int j = static_cast<int>((significand >> 55) & (kLogBuckets - 1));
+    if (j == 0 || j == kLogBuckets - 1) return kUndecided;
+    const bool halved = j >= kLogBuckets / 2;
+    const int exponent = signAndExponent - kBias + halved;
+    // m c_j at scale 2^-127, whether c_j is below 1 (scale 2^-64) or above (2^-63, m halved).
+    const UInt128 product = UInt128{significand} * t.reciprocalBits[j];
+    const auto r = static_cast<Int128>(product - (UInt128{1} << 127)) >> 15;  // 2^-112
+    // e ln 2 within 2^-112 for |e| <= 2^14.
+    const Int128 eLn2 =
+        (Int128{t.ln2High63} * exponent << 49) + ((Int128{t.ln2Low63} * exponent) >> 14);
+    const Int128 log = eLn2 + t.minusLogReciprocalFixed[j] + FixedSeries<-1>(r, kLogCoefficients);
+    // Times 1 + epsilon, epsilon below 2^-64: the product's error is near 2^-112.
+    const auto logHigh = static_cast<std::int64_t>(log >> 64);  // 2^-48
+    // |ln x| >= 2^-9 here (>= 0.28 once e is not 0).
+    return RoundFixed(log + ((Int128{logHigh} * t.scaleMinusOneFixed) >> 63));
+}
+
+// a b 2^-126 for a at most 2^127 and |b| below 2^110, within 4: the low product is left out.
+Int128 MultiplyShifted126(UInt128 a, Int128 b) {
+    const auto aHigh = static_cast<std::uint64_t>(a >> 64);
+    const auto aLow = static_cast<std::uint64_t>(a);
+    const auto bHigh = static_cast<std::int64_t>(b >> 64);
+    const auto bLow = static_cast<std::uint64_t>(b);
+    const auto middle = static_cast<Int128>((UInt128{aHigh} * bLow) >> 62);
+    return (Int128{bHigh} * aHigh << 2) + middle + ((Int128{bHigh} * aLow) >> 62);
+}
+
+// 2^f - 1 rounded, as TwoToThePowerMinusOneInPairs, but in integer fixed point at 2^-112:
+// u = f ln 2 within 2^-111, u = k/256 + w, e^u - 1 = E + (1 + E)(e^w - 1), E = e^(k/256) - 1
+// from the table: within 2^-83 (the series' error times 1 + E; the rest is near 2^-108),
+// tested against 2^-80. kUndecided where that cannot decide, and for k = 0, whose results can be
+// too small.
+long double TwoToThePowerMinusOneInFixedPoint(long double f) {
+    const Tables& t = TheTables();
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &f, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&f) + 8, sizeof signAndExponent);
+    const int exponent = (signAndExponent & 0x7fff) - kBias;
+    // Below 2^-10, k is 0; f stays below 1.
+    if (exponent < -10 || exponent > -1) return kUndecided;
+    // f ln 2 2^112 = significand ln2Fixed 2^(exponent - 79), the low product's carry left out.
+    const UInt128 product =
+        UInt128{significand} * t.ln2FixedHigh + ((UInt128{significand} * t.ln2FixedLow) >> 64);
+    const Int128 u =
+        NegatedIf(static_cast<Int128>(product >> (15 - exponent)), (signAndExponent & 0x8000) != 0);
+    const auto k = static_cast<int>((u + (Int128{1} << (kFixedBits - 9))) >> (kFixedBits - 8));
+    if (k == 0 || k < -kExpSteps || k > kExpSteps) return kUndecided;
+    const Int128 w = u - (Int128{k} << (kFixedBits - 8));  // |w| <= 2^-9
+    const Int128 q = FixedSeries<1>(w, kExponentialCoefficients);
+    return RoundFixed(t.powerMinusOneFixed[k + kExpSteps] +
+                      MultiplyShifted126(t.powerFixed[k + kExpSteps], q));
+}
+
 }  // namespace
 
 Real NaturalLog(Real x) {
     long double result;
     if (x == 1.0L) return 0.0L;
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &x, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    if (signAndExponent != 0 && signAndExponent < 0x7fff && (significand >> 63) != 0) {
+        result = ScaledLogInFixedPoint(significand, signAndExponent);
+        if (Decided(result)) return result;
+    }
     if (ScaledLogInPairs(x, result)) return result;
     return ToHardware(log(ToSoftware(x)));
 }
@@ -239,7 +458,8 @@ Real Exponential(Real x) {
     f = f + log2eHigh * (x - xi);
     f = f + ToHardware(kLog2eLow) * x;
     long double powerMinusOne = f;
-    if (f != 0 && !TwoToThePowerMinusOneInPairs(f, powerMinusOne)) {
+    if (f != 0) powerMinusOne = TwoToThePowerMinusOneInFixedPoint(f);
+    if (!Decided(powerMinusOne) && !TwoToThePowerMinusOneInPairs(f, powerMinusOne)) {
         powerMinusOne = ToHardware(TwoToThePowerMinusOne(ToSoftware(f)));
     }
     const long double power = powerMinusOne + 1.0L;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "calc/extended.h"
 
@@ -50,6 +51,29 @@ long double Draw(std::mt19937_64& random, const Range& range) {
 
 constexpr int kDraws = 40000;
 
+// Arguments a few units in the last place from each of a set of centers: where a reduction
+// changes its table entry, or where a result crosses a power of two.
+struct Around {
+    const char* name;
+    std::vector<long double> centers;
+    long double ulps;  // how far from a center, at most
+};
+
+constexpr int kDrawsPerCenter = 200;
+
+long double DrawAround(std::mt19937_64& random, long double center, long double ulps) {
+    const long double unit = static_cast<long double>(random()) / 18446744073709551616.0L;
+    const long double ulp = center == 0 ? 0x1p-80L : std::ldexp(1.0L, std::ilogb(center) - 63);
+    return center + std::round((2 * unit - 1) * ulps) * ulp;
+}
+
+template <typename F>
+std::vector<long double> Centers(int from, int to, F center) {
+    std::vector<long double> centers;
+    for (int i = from; i <= to; ++i) centers.push_back(center(i));
+    return centers;
+}
+
 }  // namespace
 
 TEST(NaturalLog, PairsGiveTheSoftwareRealsBits) {
@@ -77,6 +101,50 @@ TEST(NaturalLog, PairsGiveTheSoftwareRealsBits) {
     for (long double x : {1.0L, 0.0L, -0.0L, -1.0L, inf, -inf, 1e-4940L,
                           std::numeric_limits<long double>::quiet_NaN()}) {
         EXPECT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << x;
+    }
+}
+
+TEST(NaturalLog, ReductionEdgesAndPowersOfTwoGiveTheSoftwareRealsBits) {
+    const Around rows[] = {
+        {"bucket edges above 1", Centers(1, 255, [](int j) { return 1 + j / 256.0L; }), 16},
+        {"bucket edges below 1", Centers(1, 255, [](int j) { return (1 + j / 256.0L) / 2; }), 16},
+        {"bucket edges far from 1",
+         Centers(1, 255, [](int j) { return std::ldexp(1 + j / 256.0L, j % 2 ? 37 : -41); }), 16},
+        {"results near powers of two",
+         Centers(-9, 13, [](int n) { return std::exp(std::ldexp(1.0L, n)); }), 1 << 12},
+        {"negative results near powers of two",
+         Centers(-9, 13, [](int n) { return std::exp(-std::ldexp(1.0L, n)); }), 1 << 12},
+    };
+    std::mt19937_64 random(33);
+    for (const Around& row : rows) {
+        for (long double center : row.centers) {
+            for (int i = 0; i < kDrawsPerCenter; ++i) {
+                const long double x = DrawAround(random, center, row.ulps);
+                ASSERT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << row.name << " " << x;
+            }
+        }
+    }
+}
+
+TEST(Exponential, TableStepsAndPowersOfTwoGiveTheSoftwareRealsBits) {
+    const Around rows[] = {
+        {"between table steps", Centers(-90, 90, [](int k) { return (k + 0.5L) / 256; }), 64},
+        {"table steps", Centers(-90, 90, [](int k) { return k / 256.0L; }), 64},
+        {"2^f - 1 near powers of two",
+         Centers(1, 12, [](int n) { return std::log1p(std::ldexp(1.0L, -n)); }), 4},
+        {"2^f - 1 near negative powers of two",
+         Centers(1, 12, [](int n) { return std::log1p(-std::ldexp(1.0L, -n)); }), 4},
+        {"results near powers of two",
+         Centers(-160, 160, [](int n) { return n * 100 * 0.693147180559945309417L; }), 1 << 8},
+    };
+    std::mt19937_64 random(34);
+    for (const Around& row : rows) {
+        for (long double center : row.centers) {
+            for (int i = 0; i < kDrawsPerCenter; ++i) {
+                const long double x = DrawAround(random, center, row.ulps);
+                ASSERT_TRUE(SameBits(Exponential(x), exp(FromHardware(x)))) << row.name << " " << x;
+            }
+        }
     }
 }
 
