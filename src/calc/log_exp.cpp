@@ -431,11 +431,11 @@ long double TwoToThePowerMinusOneInFixedPoint(long double f) {
 
 Real NaturalLog(Real x) {
     long double result;
-    if (x == 1.0L) return 0.0L;
     std::uint64_t significand;
     std::uint16_t signAndExponent;
     std::memcpy(&significand, &x, sizeof significand);
     std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    if (signAndExponent == kBias && significand == std::uint64_t{1} << 63) return 0.0L;  // x = 1
     if (signAndExponent != 0 && signAndExponent < 0x7fff && (significand >> 63) != 0) {
         result = ScaledLogInFixedPoint(significand, signAndExponent);
         if (Decided(result)) return result;
@@ -463,7 +463,8 @@ Real Exponential(Real x) {
         powerMinusOne = ToHardware(TwoToThePowerMinusOne(ToSoftware(f)));
     }
     const long double power = powerMinusOne + 1.0L;
-    const int n = static_cast<int>(i);
+    // Through double, which holds it exactly: the x87's own conversion switches its rounding mode.
+    const int n = static_cast<int>(static_cast<double>(i));
     // 2^n times a power between 1/2 and 2 stays normal and exact well inside the range.
     if (n > -16300 && n < 16300) return power * PowerOfTwo(n);
     return ToHardware(Scale(ToSoftware(power), n));
