@@ -1,6 +1,6 @@
-// The calculations' logarithm and exponential on the x87, worked out in pairs of long doubles,
-// against the software real's 125-bit evaluation of the same steps: bit for bit, over every
-// range the pairs treat differently.
+// The calculations' logarithm and exponential on the x87, worked out in integer fixed point or
+// in pairs of long doubles, against the software real's 125-bit evaluation of the same steps:
+// bit for bit, over every range the two treat differently.
 #include "calc/log_exp.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +31,9 @@ Extended FromHardware(long double x) {
         return ::testing::AssertionSuccess();
     }
     char text[120];
-    std::snprintf(text, sizeof text, "pairs %04x %016llx, software %04x %016llx",
-                  f.SignAndExponent(), static_cast<unsigned long long>(f.Significand()),
-                  soft.SignAndExponent(), static_cast<unsigned long long>(soft.Significand()));
+    std::snprintf(text, sizeof text, "x87 %04x %016llx, software %04x %016llx", f.SignAndExponent(),
+                  static_cast<unsigned long long>(f.Significand()), soft.SignAndExponent(),
+                  static_cast<unsigned long long>(soft.Significand()));
     return ::testing::AssertionFailure() << text;
 }
 
