@@ -1,7 +1,8 @@
 // One accepted entry (Recalculate + JudgeIgnition) against a floor made of the same logarithm
-// and exponential calls, on the same arguments, that the entry makes. The ratio shows what the
-// arithmetic around the transcendental functions costs; a second floor makes the same calls
-// of the C library's logl and expl, and shows what their correctly rounded steps cost.
+// and exponential calls, on the same arguments, one after the other, that the entry makes. The
+// ratio shows what the arithmetic around the transcendental functions costs; a second floor makes
+// the same calls of the C library's logl and expl, and shows what their correctly rounded steps
+// cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,14 +87,21 @@ void BM_Entry(benchmark::State& state, int row, Real value) {
     state.counters["calls"] = static_cast<double>(CallsOf(row, value).size());
 }
 
+// A zero that depends on the call's result (its results are finite): each call of a floor
+// waits for the one before, as the entry's calls wait for each other, instead of overlapping.
+Real Chained(Real result) {
+    return result - result;
+}
+
 void BM_Floor(benchmark::State& state, int row, Real value) {
     const std::vector<Call> calls = CallsOf(row, value);
     for (auto _ : state) {
-        Real sum = 0.0L;
+        Real chain = 0.0L;
         for (const Call& call : calls) {
-            sum += call.exponential ? Exponential(call.argument) : NaturalLog(call.argument);
+            chain = Chained(call.exponential ? Exponential(call.argument + chain)
+                                             : NaturalLog(call.argument + chain));
         }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chain);
     }
     state.counters["calls"] = static_cast<double>(calls.size());
 }
@@ -101,11 +109,12 @@ void BM_Floor(benchmark::State& state, int row, Real value) {
 void BM_LibraryFloor(benchmark::State& state, int row, Real value) {
     const std::vector<Call> calls = CallsOf(row, value);
     for (auto _ : state) {
-        Real sum = 0.0L;
+        Real chain = 0.0L;
         for (const Call& call : calls) {
-            sum += call.exponential ? std::exp(call.argument) : std::log(call.argument);
+            chain = Chained(call.exponential ? std::exp(call.argument + chain)
+                                             : std::log(call.argument + chain));
         }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chain);
     }
     state.counters["calls"] = static_cast<double>(calls.size());
 }
