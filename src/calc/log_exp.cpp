@@ -31,6 +31,7 @@ Real Exponential(Real x) {
 
 #include "calc/extended_parts.h"
 #include "calc/long_double_pair.h"
+#include "calc/x87_bits.h"
 
 using namespace long_double_pair;
 using extended_parts::UInt128;
@@ -39,24 +40,6 @@ __extension__ typedef __int128 Int128;
 namespace {
 
 constexpr int kBias = 16383;
-
-// The hardware long double and the software real store the same ten bytes.
-Extended ToSoftware(long double x) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
-    return Extended::FromBits(significand, signAndExponent);
-}
-
-long double ToHardware(Extended x) {
-    long double result = 0.0L;
-    const std::uint64_t significand = x.Significand();
-    const std::uint16_t signAndExponent = x.SignAndExponent();
-    std::memcpy(&result, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<char*>(&result) + 8, &signAndExponent, sizeof signAndExponent);
-    return result;
-}
 
 long double FromFields(std::uint64_t significand, int signAndExponent) {
     return ToHardware(Extended::FromBits(significand, static_cast<std::uint16_t>(signAndExponent)));
@@ -162,9 +145,7 @@ const Tables& TheTables() {
         }
         const Wide ln2 = WideLn2();
         t.ln2 = ToPair(ln2);
-        const long double ln2Rounded = t.ln2.hi;
-        std::uint64_t bits;
-        std::memcpy(&bits, &ln2Rounded, sizeof bits);
+        const std::uint64_t bits = FieldsOf(t.ln2.hi).significand;
         t.ln2High = FromFields(bits & ~((std::uint64_t{1} << 16) - 1), 0x3ffe);
         t.ln2Low = ToHardware(ToExtended(ln2 + -ToWide(ToSoftware(t.ln2High))));
         const Wide scaleMinusOne = ToWide(kLn2) * WideLog2e() + WideFromInteger(-1);
@@ -221,10 +202,7 @@ long double ExponentialTail(long double w) {
 // into the low part.
 bool ScaledLogInPairs(long double x, long double& result) {
     const Tables& t = TheTables();
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    const auto [significand, signAndExponent] = FieldsOf(x);
     if (signAndExponent == 0 || signAndExponent >= 0x7fff) return false;  // sign, zero, special
     int exponent = signAndExponent - kBias;
     const int j = static_cast<int>((significand >> 55) & (kLogBuckets - 1));
@@ -407,10 +385,7 @@ Int128 MultiplyShifted126(UInt128 a, Int128 b) {
 // too small.
 long double TwoToThePowerMinusOneInFixedPoint(long double f) {
     const Tables& t = TheTables();
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &f, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&f) + 8, sizeof signAndExponent);
+    const auto [significand, signAndExponent] = FieldsOf(f);
     const int exponent = (signAndExponent & 0x7fff) - kBias;
     // Below 2^-10, k is 0; f stays below 1.
     if (exponent < -10 || exponent > -1) return kUndecided;
@@ -431,10 +406,7 @@ long double TwoToThePowerMinusOneInFixedPoint(long double f) {
 
 Real NaturalLog(Real x) {
     long double result;
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    const auto [significand, signAndExponent] = FieldsOf(x);
     if (signAndExponent == kBias && significand == std::uint64_t{1} << 63) return 0.0L;  // x = 1
     if (signAndExponent != 0 && signAndExponent < 0x7fff && (significand >> 63) != 0) {
         result = ScaledLogInFixedPoint(significand, signAndExponent);
@@ -447,9 +419,7 @@ Real NaturalLog(Real x) {
 // The C library's steps, as the software real takes them, on the hardware.
 Real Exponential(Real x) {
     using namespace extended_parts;
-    std::uint16_t signAndExponent;
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
+    const int biased = FieldsOf(x).signAndExponent & 0x7fff;
     if (biased > 0x400d || biased < 0x3fbc) return ToHardware(exp(ToSoftware(x)));
     const long double i = NearestInteger(x * ToHardware(kLog2e));
     const long double xi = NearestInteger(x);

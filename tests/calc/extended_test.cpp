@@ -14,6 +14,7 @@
 #include <string>
 
 #include "calc/extended_parts.h"
+#include "calc/x87_bits.h"
 
 using namespace extended_parts;
 
@@ -21,25 +22,8 @@ namespace {
 
 __extension__ typedef __float128 Quad;
 
-Extended FromHardware(long double x) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &x, 8);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return Extended::FromBits(significand, signAndExponent);
-}
-
-long double ToHardware(Extended x) {
-    long double v = 0;
-    const std::uint64_t significand = x.Significand();
-    const std::uint16_t signAndExponent = x.SignAndExponent();
-    std::memcpy(&v, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&v) + 8, &signAndExponent, 2);
-    return v;
-}
-
 ::testing::AssertionResult SameBits(Extended soft, long double hardware) {
-    const Extended h = FromHardware(hardware);
+    const Extended h = ToSoftware(hardware);
     if (soft.Significand() == h.Significand() && soft.SignAndExponent() == h.SignAndExponent()) {
         return ::testing::AssertionSuccess();
     }
@@ -79,13 +63,13 @@ long double HardwareScaledLog2OnePlus(long double y, long double x) {
     return r;
 }
 Extended TwoToThePowerMinusOneOnX87(Extended x) {
-    return FromHardware(HardwareTwoToThePowerMinusOne(ToHardware(x)));
+    return ToSoftware(HardwareTwoToThePowerMinusOne(ToHardware(x)));
 }
 Extended ScaledLog2OnX87(Extended y, Extended x) {
-    return FromHardware(HardwareScaledLog2(ToHardware(y), ToHardware(x)));
+    return ToSoftware(HardwareScaledLog2(ToHardware(y), ToHardware(x)));
 }
 Extended ScaledLog2OnePlusOnX87(Extended y, Extended x) {
-    return FromHardware(HardwareScaledLog2OnePlus(ToHardware(y), ToHardware(x)));
+    return ToSoftware(HardwareScaledLog2OnePlus(ToHardware(y), ToHardware(x)));
 }
 
 long double Uniform(std::mt19937_64& random, long double low, long double high) {
@@ -101,8 +85,8 @@ TEST(Extended, BasicOperationsAreTheX87s) {
         const long double a = RandomOperand(random);
         long double b = RandomOperand(random);
         if (i % 8 == 0) b = a * (1 + static_cast<long double>(i % 5 - 2) * 1e-19L);  // cancellation
-        const Extended x = FromHardware(a);
-        const Extended y = FromHardware(b);
+        const Extended x = ToSoftware(a);
+        const Extended y = ToSoftware(b);
         ASSERT_TRUE(SameBits(x + y, a + b)) << a << " + " << b;
         ASSERT_TRUE(SameBits(x - y, a - b)) << a << " - " << b;
         ASSERT_TRUE(SameBits(x * y, a * b)) << a << " * " << b;
@@ -122,8 +106,8 @@ TEST(Extended, SpecialValuesAreTheX87s) {
                                   -inf, NAN,   0x1p-16445L, 0x1p16383L, 1.5L};
     for (long double a : values) {
         for (long double b : values) {
-            const Extended x = FromHardware(a);
-            const Extended y = FromHardware(b);
+            const Extended x = ToSoftware(a);
+            const Extended y = ToSoftware(b);
             EXPECT_TRUE(SameBits(x + y, a + b)) << a << " + " << b;
             EXPECT_TRUE(SameBits(x - y, a - b)) << a << " - " << b;
             EXPECT_TRUE(SameBits(x * y, a * b)) << a << " * " << b;
@@ -170,7 +154,7 @@ TEST(Extended, DecimalTextsConvertAsTheCLibraryDoes) {
         char printed[64];
         std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
         int exponent10 = 0;
-        const std::string mine = ExtendedToDecimal(FromHardware(magnitude), 18, exponent10);
+        const std::string mine = ExtendedToDecimal(ToSoftware(magnitude), 18, exponent10);
         char rebuilt[64];
         std::snprintf(rebuilt, sizeof rebuilt, "%c.%se%c%02d", mine[0], mine.c_str() + 1,
                       exponent10 < 0 ? '-' : '+', std::abs(exponent10));
@@ -186,7 +170,7 @@ TEST(Extended, DecimalTiesAndExtremes) {
         char printed[64];
         std::snprintf(printed, sizeof printed, "%.17Le", x);
         int exponent10 = 0;
-        const std::string mine = ExtendedToDecimal(FromHardware(x), 18, exponent10);
+        const std::string mine = ExtendedToDecimal(ToSoftware(x), 18, exponent10);
         char rebuilt[64];
         std::snprintf(rebuilt, sizeof rebuilt, "%c.%se%c%02d", mine[0], mine.c_str() + 1,
                       exponent10 < 0 ? '-' : '+', std::abs(exponent10));
@@ -202,22 +186,22 @@ TEST(Extended, LogarithmAndExponentialTakeTheCLibrarysSteps) {
         const long double x =
             std::ldexp(static_cast<long double>(random() | (std::uint64_t{1} << 63)),
                        -63 + static_cast<int>(random() % 40) - 20);
-        ASSERT_TRUE(SameBits(
-            LogarithmSteps(FromHardware(x), ScaledLog2OnX87, ScaledLog2OnePlusOnX87), std::log(x)))
+        ASSERT_TRUE(SameBits(LogarithmSteps(ToSoftware(x), ScaledLog2OnX87, ScaledLog2OnePlusOnX87),
+                             std::log(x)))
             << x;
         const long double y = Uniform(random, -60.0L, 60.0L);
         ASSERT_TRUE(
-            SameBits(ExponentialSteps(FromHardware(y), TwoToThePowerMinusOneOnX87), std::exp(y)))
+            SameBits(ExponentialSteps(ToSoftware(y), TwoToThePowerMinusOneOnX87), std::exp(y)))
             << y;
     }
     // Where the result is exact, the software's instructions give the x87's answer too.
     // (Below zero the shared library's wrapper answers a NaN of its own; the program links the
     // static one, whose answer is the instruction's.)
     for (long double x : {1.0L, 0.0L, static_cast<long double>(INFINITY), -0.0L}) {
-        EXPECT_TRUE(SameBits(log(FromHardware(x)), std::log(x))) << x;
+        EXPECT_TRUE(SameBits(log(ToSoftware(x)), std::log(x))) << x;
     }
     for (long double y : {0.0L, -0.0L, 1e-30L, 20000.0L, -20000.0L, 1e6L, -1e6L}) {
-        EXPECT_TRUE(SameBits(exp(FromHardware(y)), std::exp(y))) << y;
+        EXPECT_TRUE(SameBits(exp(ToSoftware(y)), std::exp(y))) << y;
     }
 }
 
@@ -229,15 +213,15 @@ TEST(Extended, InstructionsAreCorrectlyRounded) {
     const Quad ln2exact = logq(2);
     for (int i = 0; i < 100000; ++i) {
         const long double f = Uniform(random, -0.55L, 0.55L);
-        ASSERT_TRUE(SameBits(TwoToThePowerMinusOne(FromHardware(f)),
+        ASSERT_TRUE(SameBits(TwoToThePowerMinusOne(ToSoftware(f)),
                              static_cast<long double>(expm1q(f * ln2exact))))
             << f;
         const long double x = Uniform(random, 1.2L, 6000.0L);
-        ASSERT_TRUE(SameBits(ScaledLog2(FromHardware(ln2), FromHardware(x)),
+        ASSERT_TRUE(SameBits(ScaledLog2(ToSoftware(ln2), ToSoftware(x)),
                              static_cast<long double>(ln2q * log2q(x))))
             << x;
         const long double d = Uniform(random, -0.29L, 0.29L);
-        ASSERT_TRUE(SameBits(ScaledLog2OnePlus(FromHardware(ln2), FromHardware(d)),
+        ASSERT_TRUE(SameBits(ScaledLog2OnePlus(ToSoftware(ln2), ToSoftware(d)),
                              static_cast<long double>(ln2q * log2q(1 + static_cast<Quad>(d)))))
             << d;
     }

@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "calc/extended.h"
+#include "calc/x87_bits.h"
 
 namespace {
 
-Extended FromHardware(long double x) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &x, 8);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return Extended::FromBits(significand, signAndExponent);
-}
-
 ::testing::AssertionResult SameBits(long double fast, Extended soft) {
-    const Extended f = FromHardware(fast);
+    const Extended f = ToSoftware(fast);
     if (f.Significand() == soft.Significand() && f.SignAndExponent() == soft.SignAndExponent()) {
         return ::testing::AssertionSuccess();
     }
@@ -74,6 +67,21 @@ std::vector<long double> Centers(int from, int to, F center) {
     return centers;
 }
 
+// Draws around every center of every row: the function on the x87 against the software real.
+template <std::size_t kRows>
+void ExpectSameBitsAround(const Around (&rows)[kRows], unsigned seed,
+                          long double (*x87)(long double), Extended (*software)(Extended)) {
+    std::mt19937_64 random(seed);
+    for (const Around& row : rows) {
+        for (long double center : row.centers) {
+            for (int i = 0; i < kDrawsPerCenter; ++i) {
+                const long double x = DrawAround(random, center, row.ulps);
+                ASSERT_TRUE(SameBits(x87(x), software(ToSoftware(x)))) << row.name << " " << x;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 TEST(NaturalLog, PairsGiveTheSoftwareRealsBits) {
@@ -90,17 +98,17 @@ TEST(NaturalLog, PairsGiveTheSoftwareRealsBits) {
     for (const Range& range : ranges) {
         for (int i = 0; i < kDraws; ++i) {
             const long double x = Draw(random, range);
-            ASSERT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << range.name << " " << x;
+            ASSERT_TRUE(SameBits(NaturalLog(x), log(ToSoftware(x)))) << range.name << " " << x;
         }
     }
     for (int n = -16382; n <= 16383; n += 7) {
         const long double x = std::ldexp(1.0L, n);
-        ASSERT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << x;
+        ASSERT_TRUE(SameBits(NaturalLog(x), log(ToSoftware(x)))) << x;
     }
     constexpr long double inf = std::numeric_limits<long double>::infinity();
     for (long double x : {1.0L, 0.0L, -0.0L, -1.0L, inf, -inf, 1e-4940L,
                           std::numeric_limits<long double>::quiet_NaN()}) {
-        EXPECT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << x;
+        EXPECT_TRUE(SameBits(NaturalLog(x), log(ToSoftware(x)))) << x;
     }
 }
 
@@ -115,15 +123,7 @@ TEST(NaturalLog, ReductionEdgesAndPowersOfTwoGiveTheSoftwareRealsBits) {
         {"negative results near powers of two",
          Centers(-9, 13, [](int n) { return std::exp(-std::ldexp(1.0L, n)); }), 1 << 12},
     };
-    std::mt19937_64 random(33);
-    for (const Around& row : rows) {
-        for (long double center : row.centers) {
-            for (int i = 0; i < kDrawsPerCenter; ++i) {
-                const long double x = DrawAround(random, center, row.ulps);
-                ASSERT_TRUE(SameBits(NaturalLog(x), log(FromHardware(x)))) << row.name << " " << x;
-            }
-        }
-    }
+    ExpectSameBitsAround(rows, 33, NaturalLog, [](Extended x) { return log(x); });
 }
 
 TEST(Exponential, TableStepsAndPowersOfTwoGiveTheSoftwareRealsBits) {
@@ -137,15 +137,7 @@ TEST(Exponential, TableStepsAndPowersOfTwoGiveTheSoftwareRealsBits) {
         {"results near powers of two",
          Centers(-160, 160, [](int n) { return n * 100 * 0.693147180559945309417L; }), 1 << 8},
     };
-    std::mt19937_64 random(34);
-    for (const Around& row : rows) {
-        for (long double center : row.centers) {
-            for (int i = 0; i < kDrawsPerCenter; ++i) {
-                const long double x = DrawAround(random, center, row.ulps);
-                ASSERT_TRUE(SameBits(Exponential(x), exp(FromHardware(x)))) << row.name << " " << x;
-            }
-        }
-    }
+    ExpectSameBitsAround(rows, 34, Exponential, [](Extended x) { return exp(x); });
 }
 
 TEST(Exponential, PairsGiveTheSoftwareRealsBits) {
@@ -161,12 +153,12 @@ TEST(Exponential, PairsGiveTheSoftwareRealsBits) {
     for (const Range& range : ranges) {
         for (int i = 0; i < kDraws; ++i) {
             const long double x = Draw(random, range);
-            ASSERT_TRUE(SameBits(Exponential(x), exp(FromHardware(x)))) << range.name << " " << x;
+            ASSERT_TRUE(SameBits(Exponential(x), exp(ToSoftware(x)))) << range.name << " " << x;
         }
     }
     constexpr long double inf = std::numeric_limits<long double>::infinity();
     for (long double x : {0.0L, -0.0L, 1.0L, -1.0L, 0.5L, 1e-25L, -1e-25L, 20000.0L, -20000.0L, inf,
                           -inf, std::numeric_limits<long double>::quiet_NaN()}) {
-        EXPECT_TRUE(SameBits(Exponential(x), exp(FromHardware(x)))) << x;
+        EXPECT_TRUE(SameBits(Exponential(x), exp(ToSoftware(x)))) << x;
     }
 }
