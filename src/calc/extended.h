@@ -2,8 +2,9 @@
 // bit, a 15-bit exponent and a sign, stored bit for bit as the x87 unit stores it. Every
 // operation is computed exactly and rounded once to 64 bits, to nearest with ties to even, as
 // the x87 unit does with its precision set to 64 bits (subnormals and overflow included). The
-// logarithm and the exponential follow the C library's x87 routines step by step. For targets
-// without the hardware format, where long double is another type.
+// logarithm and the exponential follow the C library's x87 routines step by step, each step
+// rounded correctly. For targets without the hardware format, where long double is another
+// type; natively, for the logarithm's hard cases and the tests.
 #pragma once
 
 #include <bit>
@@ -72,8 +73,9 @@ class Extended {
     friend constexpr bool isfinite(Extended a) { return a.BiasedExponent() != 0x7fff; }
     friend Extended fmin(Extended a, Extended b) { return b < a || a.IsNan() ? b : a; }
     friend Extended fmax(Extended a, Extended b) { return a < b || a.IsNan() ? b : a; }
-    friend Extended log(Extended x);  // the C library's logl on x87
-    friend Extended exp(Extended x);  // the C library's expl on x87
+    // The C library's x87 logl and expl, each of their steps rounded correctly.
+    friend Extended log(Extended x);
+    friend Extended exp(Extended x);
 
     // Rounding to an integer, ties to even (frndint).
     friend Extended RoundToInteger(Extended x);

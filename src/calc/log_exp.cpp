@@ -39,15 +39,11 @@ __extension__ typedef __int128 Int128;
 
 namespace {
 
-constexpr int kBias = 16383;
+using extended_parts::kBias;
 
+// A long double from its fields, written with one 16-byte store: the 10-byte load that follows
+// two smaller stores would wait for them to reach the cache.
 long double FromFields(std::uint64_t significand, int signAndExponent) {
-    return ToHardware(Extended::FromBits(significand, static_cast<std::uint16_t>(signAndExponent)));
-}
-
-// The same, written with one 16-byte store: the 10-byte load that follows two smaller stores
-// would wait for them to reach the cache.
-long double LoadFromFields(std::uint64_t significand, int signAndExponent) {
     union {
         __m128i vector;
         long double real;
@@ -341,7 +337,7 @@ long double RoundFixed(Int128 value) {
         bits = std::uint64_t{1} << 63;
         ++biased;
     }
-    return LoadFromFields(bits, biased | (negative ? 0x8000 : 0));
+    return FromFields(bits, biased | (negative ? 0x8000 : 0));
 }
 
 // The x87's rounded ln 2 times ln x rounded to 64 bits, as ScaledLogInPairs, but in integer
