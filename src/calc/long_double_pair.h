@@ -42,26 +42,4 @@ inline Pair TwoProduct(long double a, long double b) {
     return {product, error};
 }
 
-inline Pair operator+(Pair a, Pair b) {
-    const Pair high = TwoSum(a.hi, b.hi);
-    const Pair low = TwoSum(a.lo, b.lo);
-    const Pair first = FastTwoSum(high.hi, high.lo + low.hi);
-    return FastTwoSum(first.hi, first.lo + low.lo);
-}
-
-inline Pair operator+(Pair a, long double b) {
-    const Pair high = TwoSum(a.hi, b);
-    return FastTwoSum(high.hi, high.lo + a.lo);
-}
-
-inline Pair operator*(Pair a, Pair b) {
-    const Pair product = TwoProduct(a.hi, b.hi);
-    return FastTwoSum(product.hi, product.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
-inline Pair operator*(Pair a, long double b) {
-    const Pair product = TwoProduct(a.hi, b);
-    return FastTwoSum(product.hi, product.lo + a.lo * b);
-}
-
 }  // namespace long_double_pair
