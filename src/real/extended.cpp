@@ -5,8 +5,7 @@
 namespace extended_parts {
 
 Extended RoundAndPack(bool negative, int exponent, UInt128 significand, bool sticky) {
-    const std::uint16_t sign = negative ? 0x8000 : 0;
-    if (significand == 0) return Extended::FromBits(0, sign);
+    if (significand == 0) return Zero(negative);
     int biased = exponent + kBias;
     if (biased <= 0) {
         // Below the normal range: the significand is shifted to the subnormals' fixed scale.
@@ -22,7 +21,7 @@ Extended RoundAndPack(bool negative, int exponent, UInt128 significand, bool sti
     }
     std::uint64_t high = static_cast<std::uint64_t>(significand >> 64);
     const std::uint64_t low = static_cast<std::uint64_t>(significand);
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    constexpr std::uint64_t kHalf = x87_format::kLeadingBit;
     const bool above = (low & (kHalf - 1)) != 0 || sticky;
     if ((low & kHalf) != 0 && (above || (high & 1) != 0)) {
         if (++high == 0) {
@@ -31,8 +30,8 @@ Extended RoundAndPack(bool negative, int exponent, UInt128 significand, bool sti
         }
     }
     if (biased == 0 && (high & kHalf) != 0) biased = 1;  // a subnormal rounded up to normal
-    if (biased >= 0x7fff) return Extended::FromBits(kHalf, sign | 0x7fff);
-    return Extended::FromBits(high, static_cast<std::uint16_t>(sign | biased));
+    if (biased >= x87_format::kSpecialExponent) return Infinity(negative);
+    return Extended::FromBits(high, x87_format::PackSignAndExponent(negative, biased));
 }
 
 Unpacked Unpack(Extended x) {
@@ -51,21 +50,6 @@ Unpacked Unpack(Extended x) {
 using namespace extended_parts;
 
 namespace {
-
-// The x87's answer to an invalid operation.
-constexpr Extended kIndefinite = Extended::FromBits(0xc000000000000000u, 0xffff);
-
-Extended Quiet(Extended nan) {
-    return Extended::FromBits(nan.Significand() | (std::uint64_t{1} << 62), nan.SignAndExponent());
-}
-
-Extended Infinity(bool negative) {
-    return Extended::FromBits(std::uint64_t{1} << 63, negative ? 0xffff : 0x7fff);
-}
-
-Extended Zero(bool negative) {
-    return Extended::FromBits(0, negative ? 0x8000 : 0);
-}
 
 // The larger NaN operand decides, as on the x87.
 Extended NanOf(Extended a, Extended b) {
@@ -197,9 +181,8 @@ Extended RoundToInteger(Extended x) {
     }
     if (integer == 0) return Zero(u.negative);
     const int shift = std::countl_zero(integer);
-    return Extended::FromBits(
-        integer << shift,
-        static_cast<std::uint16_t>((u.negative ? 0x8000 : 0) | (kBias + 63 - shift)));
+    return Extended::FromBits(integer << shift,
+                              x87_format::PackSignAndExponent(u.negative, kBias + 63 - shift));
 }
 
 Extended Scale(Extended x, int n) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "real/x87_format.h"
+
 class Extended {
   public:
     constexpr Extended() = default;
@@ -36,11 +38,13 @@ class Extended {
     constexpr std::uint64_t Significand() const { return significand_; }
     constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
 
-    constexpr bool IsNegative() const { return (signAndExponent_ & 0x8000) != 0; }
-    constexpr int BiasedExponent() const { return signAndExponent_ & 0x7fff; }
-    constexpr bool IsNan() const { return BiasedExponent() == 0x7fff && (significand_ << 1) != 0; }
+    constexpr bool IsNegative() const { return x87_format::SignOf(signAndExponent_); }
+    constexpr int BiasedExponent() const { return x87_format::ExponentOf(signAndExponent_); }
+    constexpr bool IsNan() const {
+        return BiasedExponent() == x87_format::kSpecialExponent && (significand_ << 1) != 0;
+    }
     constexpr bool IsInfinite() const {
-        return BiasedExponent() == 0x7fff && (significand_ << 1) == 0;
+        return BiasedExponent() == x87_format::kSpecialExponent && (significand_ << 1) == 0;
     }
     constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
 
@@ -49,7 +53,8 @@ class Extended {
     friend Extended operator*(Extended a, Extended b);
     friend Extended operator/(Extended a, Extended b);
     friend constexpr Extended operator-(Extended a) {
-        return FromBits(a.significand_, static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000));
+        return FromBits(a.significand_,
+                        static_cast<std::uint16_t>(a.signAndExponent_ ^ x87_format::kSignBit));
     }
     Extended& operator+=(Extended b) { return *this = *this + b; }
     Extended& operator-=(Extended b) { return *this = *this - b; }
@@ -65,12 +70,15 @@ class Extended {
 
     // The names of <cmath>, found by argument-dependent lookup.
     friend constexpr Extended fabs(Extended a) {
-        return FromBits(a.significand_, static_cast<std::uint16_t>(a.signAndExponent_ & 0x7fff));
+        return FromBits(a.significand_,
+                        static_cast<std::uint16_t>(a.signAndExponent_ & x87_format::kExponentMask));
     }
     friend constexpr bool signbit(Extended a) { return a.IsNegative(); }
     friend constexpr bool isnan(Extended a) { return a.IsNan(); }
     friend constexpr bool isinf(Extended a) { return a.IsInfinite(); }
-    friend constexpr bool isfinite(Extended a) { return a.BiasedExponent() != 0x7fff; }
+    friend constexpr bool isfinite(Extended a) {
+        return a.BiasedExponent() != x87_format::kSpecialExponent;
+    }
     friend Extended fmin(Extended a, Extended b) { return b < a || a.IsNan() ? b : a; }
     friend Extended fmax(Extended a, Extended b) { return a < b || a.IsNan() ? b : a; }
     // The C library's x87 logl and expl, each of their steps rounded correctly.
@@ -83,8 +91,6 @@ class Extended {
     friend Extended Scale(Extended x, int n);
 
   private:
-    static constexpr int kBias = 16383;
-
     static constexpr Extended FromInteger(long long value) {
         if (value == 0) return Extended{};
         const bool negative = value < 0;
@@ -92,40 +98,48 @@ class Extended {
             negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
         const int shift = std::countl_zero(magnitude);
         return FromBits(magnitude << shift,
-                        static_cast<std::uint16_t>((negative ? 0x8000 : 0) + kBias + 63 - shift));
+                        x87_format::PackSignAndExponent(negative, x87_format::kBias + 63 - shift));
     }
 
     static constexpr Extended FromDouble(double value) {
         const auto bits = __builtin_bit_cast(std::uint64_t, value);
-        const std::uint16_t sign = (bits >> 63) != 0 ? 0x8000 : 0;
+        using namespace x87_format;
+        const bool negative = (bits >> 63) != 0;
         const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
         std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
         if (exponent == 0x7ff) {
-            return FromBits((std::uint64_t{1} << 63) | (fraction << 11),
-                            static_cast<std::uint16_t>(sign | 0x7fff));
+            return FromBits(kLeadingBit | (fraction << 11),
+                            PackSignAndExponent(negative, kSpecialExponent));
         }
         if (exponent == 0) {
-            if (fraction == 0) return FromBits(0, sign);
+            if (fraction == 0) return FromBits(0, PackSignAndExponent(negative, 0));
             const int shift = std::countl_zero(fraction);
             return FromBits(fraction << shift,
-                            static_cast<std::uint16_t>(sign | (kBias - 1022 + 11 - shift)));
+                            PackSignAndExponent(negative, kBias - 1022 + 11 - shift));
         }
-        return FromBits((std::uint64_t{1} << 63) | (fraction << 11),
-                        static_cast<std::uint16_t>(sign | (exponent - 1023 + kBias)));
+        return FromBits(kLeadingBit | (fraction << 11),
+                        PackSignAndExponent(negative, exponent - 1023 + kBias));
     }
 
     // The sign of a long double, zeros included, as the compiler can work it out: copysign
     // is a constant expression for GCC and clang alike, signbit is not for clang.
-    static constexpr bool SignOf(long double value) { return __builtin_copysignl(1.0L, value) < 0; }
+    static constexpr bool HasSignBit(long double value) {
+        return __builtin_copysignl(1.0L, value) < 0;
+    }
 
     // Works on the value with the long double's own arithmetic, which is exact here: halving
     // and doubling, and the difference of a number and its integer part.
     static constexpr Extended FromLongDouble(long double value) {
-        const std::uint16_t sign = SignOf(value) ? 0x8000 : 0;
-        if (__builtin_isnan(value)) return FromBits(0xc000000000000000u, 0x7fff);
-        if (__builtin_isinf(value)) return FromBits(std::uint64_t{1} << 63, sign | 0x7fff);
+        using namespace x87_format;
+        const bool negative = HasSignBit(value);
+        if (__builtin_isnan(value)) {
+            return FromBits(kLeadingBit | kQuietBit, PackSignAndExponent(false, kSpecialExponent));
+        }
+        if (__builtin_isinf(value)) {
+            return FromBits(kLeadingBit, PackSignAndExponent(negative, kSpecialExponent));
+        }
         long double a = value < 0 ? -value : value;
-        if (a == 0) return FromBits(0, sign);
+        if (a == 0) return FromBits(0, PackSignAndExponent(negative, 0));
         constexpr long double kTwo64 = 18446744073709551616.0L;
         constexpr long double kTwo63 = 9223372036854775808.0L;
         int exponent = 63;
@@ -136,10 +150,10 @@ class Extended {
         std::uint64_t significand = static_cast<std::uint64_t>(a);
         const long double rest = a - static_cast<long double>(significand);
         if (rest > 0.5L || (rest == 0.5L && (significand & 1) != 0)) {
-            if (++significand == 0) significand = std::uint64_t{1} << 63, ++exponent;
+            if (++significand == 0) significand = kLeadingBit, ++exponent;
         }
         // Literals stay far inside the normal range.
-        return FromBits(significand, static_cast<std::uint16_t>(sign | (exponent + kBias)));
+        return FromBits(significand, PackSignAndExponent(negative, exponent + kBias));
     }
 
     std::uint64_t significand_ = 0;

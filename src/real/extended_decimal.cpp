@@ -157,7 +157,7 @@ class Natural {
 }  // namespace
 
 Extended ExtendedFromDecimal(bool negative, std::string_view digits, long exponent10) {
-    const Extended infinity = Extended::FromBits(std::uint64_t{1} << 63, 0x7fff);
+    const Extended infinity = Infinity(false);
     const Extended zero = Extended(0);
     Natural mantissa;
     for (char c : digits) mantissa.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));

@@ -147,14 +147,6 @@ Wide ExponentialMinusOne(const Tables& tables, Wide u) {
     return sum * u;
 }
 
-Extended Indefinite() {
-    return Extended::FromBits(0xc000000000000000u, 0xffff);
-}
-
-Extended Quiet(Extended nan) {
-    return Extended::FromBits(nan.Significand() | (std::uint64_t{1} << 62), nan.SignAndExponent());
-}
-
 int IntegerOf(Extended integral) {
     if (integral.IsZero()) return 0;
     const Unpacked u = Unpack(integral);
@@ -184,11 +176,9 @@ Wide WideExponentialMinusOne(Wide u) {
 
 Extended ScaledLog2(Extended y, Extended x) {
     if (x.IsNan() || y.IsNan()) return Quiet(x.IsNan() ? x : y);
-    if (x.IsNegative() && !x.IsZero()) return Indefinite();
-    if (x.IsZero())
-        return Extended::FromBits(std::uint64_t{1} << 63, y.IsNegative() ? 0x7fff : 0xffff);
-    if (x.IsInfinite())
-        return Extended::FromBits(std::uint64_t{1} << 63, y.IsNegative() ? 0xffff : 0x7fff);
+    if (x.IsNegative() && !x.IsZero()) return kIndefinite;
+    if (x.IsZero()) return Infinity(!y.IsNegative());
+    if (x.IsInfinite()) return Infinity(y.IsNegative());
     const Tables& tables = TheTables();
     const Unpacked u = Unpack(x);
     // x = m 2^e with m between sqrt(1/2) and sqrt(2).
@@ -228,11 +218,11 @@ Extended LogarithmSteps(Extended x, BinaryStep scaledLog2, BinaryStep scaledLog2
 }
 
 Extended ExponentialSteps(Extended x, UnaryStep twoToThePowerMinusOne) {
-    if (x.BiasedExponent() > 0x400d) {
+    if (x.BiasedExponent() > kExponentialLargestExponent) {
         if (x.IsNan()) return x + x;
         if (x.IsInfinite()) return x.IsNegative() ? Extended(0) : x;
         x = x.IsNegative() ? -kExponentialSaturation : kExponentialSaturation;
-    } else if (x.BiasedExponent() < 0x3fbc) {
+    } else if (x.BiasedExponent() < kExponentialSmallestExponent) {
         return Extended(1.0) + x;  // below 2^-67 the result rounds to 1 + x
     }
     // e^x = 2^i 2^f with i the integer nearest x log2 e and f the rest, which is worked out

@@ -7,12 +7,32 @@
 #include <cstdint>
 
 #include "real/extended.h"
+#include "real/x87_format.h"
 
 namespace extended_parts {
 
 __extension__ typedef unsigned __int128 UInt128;
 
-inline constexpr int kBias = 16383;
+using x87_format::kBias;
+
+// The x87's answer to an invalid operation: a negative quiet NaN.
+inline constexpr Extended kIndefinite =
+    Extended::FromBits(x87_format::kLeadingBit | x87_format::kQuietBit,
+                       x87_format::PackSignAndExponent(true, x87_format::kSpecialExponent));
+
+constexpr Extended Infinity(bool negative) {
+    return Extended::FromBits(x87_format::kLeadingBit, x87_format::PackSignAndExponent(
+                                                           negative, x87_format::kSpecialExponent));
+}
+
+constexpr Extended Zero(bool negative) {
+    return Extended::FromBits(0, x87_format::PackSignAndExponent(negative, 0));
+}
+
+// A NaN made quiet, as every operation on it returns it.
+constexpr Extended Quiet(Extended nan) {
+    return Extended::FromBits(nan.Significand() | x87_format::kQuietBit, nan.SignAndExponent());
+}
 
 inline int CountLeadingZeros(UInt128 x) {
     const auto high = static_cast<std::uint64_t>(x >> 64);
@@ -72,7 +92,12 @@ constexpr Extended kLog2e = Extended::FromBits(0xb8aa3b295c17f0bcu, 0x3fff);
 constexpr Extended kLog2eHigh = Extended::FromBits(0xb8aa000000000000u, 0x3fff);
 constexpr Extended kLog2eLow = Extended::FromBits(0xeca5705fc2eefa20u, 0x3fed);
 // Arguments of the exponential beyond 2^15 in magnitude are brought to it.
-constexpr Extended kExponentialSaturation = Extended::FromBits(std::uint64_t{1} << 63, 0x400e);
+constexpr Extended kExponentialSaturation =
+    Extended::FromBits(x87_format::kLeadingBit, x87_format::PackSignAndExponent(false, kBias + 15));
+// The biased exponents where the exponential's steps begin and end: an argument of 2^15 or
+// more in magnitude is brought to 2^15, and below 2^-67 e^x rounds to 1 + x.
+inline constexpr int kExponentialLargestExponent = kBias + 14;
+inline constexpr int kExponentialSmallestExponent = kBias - 67;
 
 // The x87 instructions the C library's logarithm and exponential are made of, correctly
 // rounded: y * log2(x); y * log2(1 + x) for |x| below 1 - sqrt(2)/2; 2^x - 1 for |x| <= 1.

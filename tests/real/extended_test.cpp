@@ -15,6 +15,7 @@
 
 #include "real/extended_parts.h"
 #include "real/x87_bits.h"
+#include "real/x87_format.h"
 
 using namespace extended_parts;
 
@@ -36,14 +37,15 @@ __extension__ typedef __float128 Quad;
 
 // Random bits: mostly moderate exponents, some subnormal or near overflow.
 long double RandomOperand(std::mt19937_64& random) {
-    std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+    using namespace x87_format;
+    std::uint64_t significand = random() | kLeadingBit;
     const int kind = static_cast<int>(random() % 100);
-    int exponent = 16383 + static_cast<int>(random() % 200) - 100;
+    int exponent = kBias + static_cast<int>(random() % 200) - 100;
     if (kind < 3) exponent = static_cast<int>(random() % 70);
-    if (kind >= 97) exponent = 0x7ffe - static_cast<int>(random() % 70);
-    if (exponent == 0) significand &= ~(std::uint64_t{1} << 63);
-    const auto signAndExponent = static_cast<std::uint16_t>(exponent | ((random() & 1) << 15));
-    return ToHardware(Extended::FromBits(significand, signAndExponent));
+    if (kind >= 97) exponent = kSpecialExponent - 1 - static_cast<int>(random() % 70);
+    if (exponent == 0) significand &= ~kLeadingBit;
+    return ToHardware(
+        Extended::FromBits(significand, PackSignAndExponent((random() & 1) != 0, exponent)));
 }
 
 // The x87 instructions the C library's logarithm and exponential use.

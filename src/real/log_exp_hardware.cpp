@@ -1,26 +1,10 @@
-#include "real/log_exp.h"
-
-#include "real/extended.h"
-
-#if defined(TARVO_SOFT_REAL)
-
-Real NaturalLog(Real x) {
-    return log(x);
-}
-
-Real Exponential(Real x) {
-    return exp(x);
-}
-
-#else
-
-// On the x87 the same correctly rounded steps are taken with the hardware's own operations.
-// The one step that is not a basic operation is evaluated in 128-bit integer fixed point to
-// within 2^-83 absolute (a 64-bit multiply is a few cycles; the x87's pairs cost a hundred
-// flops and their spills); where its result is small (the arguments next to 1, or 2^f - 1 for
-// |f| below 1/256) it is evaluated in pairs of long doubles, to within about 2^-78 of its
-// value. Where neither can decide the rounding (one call in some thousands), the software
-// real's 125-bit evaluation decides it. The result is the software real's, bit for bit, at
+// The logarithm and the exponential on the x87: the software real's correctly rounded steps,
+// taken with the hardware's own operations. The one step that is not a basic operation is evaluated
+// in 128-bit integer fixed point to within 2^-83 absolute (a 64-bit multiply is a few cycles; the
+// x87's pairs cost a hundred flops and their spills); where its result is small (the arguments next
+// to 1, or 2^f - 1 for |f| below 1/256) it is evaluated in pairs of long doubles, to within about
+// 2^-78 of its value. Where neither can decide the rounding (one call in some thousands), the
+// software real's 125-bit evaluation decides it. The result is the software real's, bit for bit, at
 // about the cost of the C library's logl and expl.
 #include <emmintrin.h>
 
@@ -29,9 +13,12 @@ Real Exponential(Real x) {
 #include <cstdint>
 #include <cstring>
 
+#include "real/extended.h"
 #include "real/extended_parts.h"
+#include "real/log_exp.h"
 #include "real/long_double_pair.h"
 #include "real/x87_bits.h"
+#include "real/x87_format.h"
 
 using namespace long_double_pair;
 using extended_parts::UInt128;
@@ -39,7 +26,7 @@ __extension__ typedef __int128 Int128;
 
 namespace {
 
-using extended_parts::kBias;
+using namespace x87_format;
 
 // A long double from its fields, written with one 16-byte store: the 10-byte load that follows
 // two smaller stores would wait for them to reach the cache.
@@ -58,12 +45,12 @@ long double PowerOfTwo(int n) {
     static const std::array<long double, 2 * kNear + 1> near = [] {
         std::array<long double, 2 * kNear + 1> powers{};
         for (int i = -kNear; i <= kNear; ++i) {
-            powers[i + kNear] = FromFields(std::uint64_t{1} << 63, i + kBias);
+            powers[i + kNear] = FromFields(kLeadingBit, i + kBias);
         }
         return powers;
     }();
     if (n >= -kNear && n <= kNear) return near[n + kNear];
-    return FromFields(std::uint64_t{1} << 63, n + kBias);
+    return FromFields(kLeadingBit, n + kBias);
 }
 
 // The integer nearest v, ties to even, for |v| below 2^62: what frndint gives.
@@ -142,7 +129,7 @@ const Tables& TheTables() {
         const Wide ln2 = WideLn2();
         t.ln2 = ToPair(ln2);
         const std::uint64_t bits = FieldsOf(t.ln2.hi).significand;
-        t.ln2High = FromFields(bits & ~((std::uint64_t{1} << 16) - 1), 0x3ffe);
+        t.ln2High = FromFields(bits & ~((std::uint64_t{1} << 16) - 1), kBias - 1);  // 1/2 <= ln 2
         t.ln2Low = ToHardware(ToExtended(ln2 + -ToWide(ToSoftware(t.ln2High))));
         const Wide scaleMinusOne = ToWide(kLn2) * WideLog2e() + WideFromInteger(-1);
         t.scaleMinusOne = ToHardware(ToExtended(scaleMinusOne));
@@ -199,7 +186,8 @@ long double ExponentialTail(long double w) {
 bool ScaledLogInPairs(long double x, long double& result) {
     const Tables& t = TheTables();
     const auto [significand, signAndExponent] = FieldsOf(x);
-    if (signAndExponent == 0 || signAndExponent >= 0x7fff) return false;  // sign, zero, special
+    // The sign bit lies above the exponent: one comparison leaves out the negative, the special.
+    if (signAndExponent == 0 || signAndExponent >= kSpecialExponent) return false;
     int exponent = signAndExponent - kBias;
     const int j = static_cast<int>((significand >> 55) & (kLogBuckets - 1));
     const bool halved = j >= kLogBuckets / 2;
@@ -334,10 +322,10 @@ long double RoundFixed(Int128 value) {
     int biased = 127 - shift - kFixedBits + kBias;
     bits += rest > 0;
     if (bits == 0) {  // rounded up to the next power of two
-        bits = std::uint64_t{1} << 63;
+        bits = kLeadingBit;
         ++biased;
     }
-    return FromFields(bits, biased | (negative ? 0x8000 : 0));
+    return FromFields(bits, PackSignAndExponent(negative, biased));
 }
 
 // The x87's rounded ln 2 times ln x rounded to 64 bits, as ScaledLogInPairs, but in integer
@@ -382,14 +370,14 @@ Int128 MultiplyShifted126(UInt128 a, Int128 b) {
 long double TwoToThePowerMinusOneInFixedPoint(long double f) {
     const Tables& t = TheTables();
     const auto [significand, signAndExponent] = FieldsOf(f);
-    const int exponent = (signAndExponent & 0x7fff) - kBias;
+    const int exponent = ExponentOf(signAndExponent) - kBias;
     // Below 2^-10, k is 0; f stays below 1.
     if (exponent < -10 || exponent > -1) return kUndecided;
     // f ln 2 2^112 = significand ln2Fixed 2^(exponent - 79), the low product's carry left out.
     const UInt128 product =
         UInt128{significand} * t.ln2FixedHigh + ((UInt128{significand} * t.ln2FixedLow) >> 64);
     const Int128 u =
-        NegatedIf(static_cast<Int128>(product >> (15 - exponent)), (signAndExponent & 0x8000) != 0);
+        NegatedIf(static_cast<Int128>(product >> (15 - exponent)), SignOf(signAndExponent));
     const auto k = static_cast<int>((u + (Int128{1} << (kFixedBits - 9))) >> (kFixedBits - 8));
     if (k == 0 || k < -kExpSteps || k > kExpSteps) return kUndecided;
     const Int128 w = u - (Int128{k} << (kFixedBits - 8));  // |w| <= 2^-9
@@ -403,8 +391,10 @@ long double TwoToThePowerMinusOneInFixedPoint(long double f) {
 Real NaturalLog(Real x) {
     long double result;
     const auto [significand, signAndExponent] = FieldsOf(x);
-    if (signAndExponent == kBias && significand == std::uint64_t{1} << 63) return 0.0L;  // x = 1
-    if (signAndExponent != 0 && signAndExponent < 0x7fff && (significand >> 63) != 0) {
+    if (signAndExponent == kBias && significand == kLeadingBit) return 0.0L;  // x = 1
+    // Positive (the sign bit lies above the exponent), normal and finite.
+    if (signAndExponent != 0 && signAndExponent < kSpecialExponent &&
+        (significand & kLeadingBit) != 0) {
         result = ScaledLogInFixedPoint(significand, signAndExponent);
         if (Decided(result)) return result;
     }
@@ -415,8 +405,10 @@ Real NaturalLog(Real x) {
 // The C library's steps, as the software real takes them, on the hardware.
 Real Exponential(Real x) {
     using namespace extended_parts;
-    const int biased = FieldsOf(x).signAndExponent & 0x7fff;
-    if (biased > 0x400d || biased < 0x3fbc) return ToHardware(exp(ToSoftware(x)));
+    const int biased = ExponentOf(FieldsOf(x).signAndExponent);
+    if (biased > kExponentialLargestExponent || biased < kExponentialSmallestExponent) {
+        return ToHardware(exp(ToSoftware(x)));
+    }
     const long double i = NearestInteger(x * ToHardware(kLog2e));
     const long double xi = NearestInteger(x);
     const long double log2eHigh = ToHardware(kLog2eHigh);
@@ -435,5 +427,3 @@ Real Exponential(Real x) {
     if (n > -16300 && n < 16300) return power * PowerOfTwo(n);
     return ToHardware(Scale(ToSoftware(power), n));
 }
-
-#endif
