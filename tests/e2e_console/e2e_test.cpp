@@ -230,7 +230,7 @@ TEST(Screen, FollowsResizes) {
     t.Settle();
     EXPECT_EQ(t.Glyphs(3).substr(10, 2), U"╔═");
     t.Resize(70, 20);
-    ASSERT_TRUE(t.WaitForText(1, "80 x 25"));
+    ASSERT_TRUE(t.WaitForText(1, "80 x 24"));
     t.Send("z");  // waits unread until the screen fits again
     t.Settle();
     t.Resize(80, 25);

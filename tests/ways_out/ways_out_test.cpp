@@ -185,10 +185,13 @@ void CloseTheTerminal(PtyTerminal& t, const Program& program) {
 }
 
 // A terminal too small for the screen: the notice, each line cut at the terminal's width,
-// tells how to leave, and Ctrl+C leaves at once even though no key reaches the program.
+// names the size that shows the screen and tells how to leave, and Ctrl+C leaves at once even
+// though no key reaches the program.
+template <int kRowsNeeded>
 void TooSmall(PtyTerminal& t, const Program&) {
-    const std::string notice[] = {"TARVO needs a terminal of at least 80 x 25 characters.",
-                                  "Ctrl+C quits."};
+    const std::string notice[] = {
+        "TARVO needs a terminal of at least 80 x " + std::to_string(kRowsNeeded) + " characters.",
+        "Ctrl+C quits."};
     std::vector<std::string> expected;
     for (const std::string& line : notice) {
         std::string cut = line.substr(0, static_cast<std::size_t>(t.Columns()));
@@ -296,16 +299,16 @@ const WayOut kWaysOut[] = {
     // row, so it has none to leave out.
     {"NormalEndOneRowShort", NormalEnd, Exited(0), kEverything, Runs::kTarvoOnly, nullptr,
      "xterm-256color", 80, 24},
-    {"TooSmall80x24", TooSmall, Exited(255), kEverything, Runs::kProbeOnly, nullptr,
+    {"TooSmall80x24", TooSmall<25>, Exited(255), kEverything, Runs::kProbeOnly, nullptr,
      "xterm-256color", 80, 24},
-    {"TooSmall80x23", TooSmall, Exited(255), kEverything, Runs::kBoth, nullptr, "xterm-256color",
-     80, 23},
-    {"TooSmall79x25", TooSmall, Exited(255), kEverything, Runs::kBoth, nullptr, "xterm-256color",
-     79, 25},
-    {"TooSmall40x12", TooSmall, Exited(255), kEverything, Runs::kBoth, nullptr, "xterm-256color",
-     40, 12},
-    {"TooSmall10x3", TooSmall, Exited(255), kEverything, Runs::kBoth, nullptr, "xterm-256color", 10,
-     3},
+    {"TooSmall80x23", TooSmall<24>, Exited(255), kEverything, Runs::kBoth, nullptr,
+     "xterm-256color", 80, 23},
+    {"TooSmall79x25", TooSmall<24>, Exited(255), kEverything, Runs::kBoth, nullptr,
+     "xterm-256color", 79, 25},
+    {"TooSmall40x12", TooSmall<24>, Exited(255), kEverything, Runs::kBoth, nullptr,
+     "xterm-256color", 40, 12},
+    {"TooSmall10x3", TooSmall<24>, Exited(255), kEverything, Runs::kBoth, nullptr, "xterm-256color",
+     10, 3},
     // Keys typed while the terminal is too small wait, and act once it is large enough.
     {"KeysTypedWhileTooSmallActAfterTheResize",
      [](PtyTerminal& t, const Program& program) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <string_view>
+#include <string>
 
 #include "console/terminal/terminal_short_screen.h"
 #include "console/terminal/terminfo.h"
@@ -77,18 +77,22 @@ void TerminalRenderer::ClearScreen() {
 }
 
 // One line each, cut at the terminal's width: a line that reached the right edge could wrap
-// over the next one. The screen is painted whole once it can be shown again.
+// over the next one. The screen is painted whole once it can be shown again. The size named
+// is the one that shows this screen: a row short of it is enough unless every row shows
+// something.
 void TerminalRenderer::PaintNotice() {
-    static constexpr std::string_view kNotice[] = {
-        "TARVO needs a terminal of at least 80 x 25 characters.",
+    const int rowsNeeded = oneRowShort_ ? kScreenRows : kScreenRows - 1;
+    const std::string notice[] = {
+        "TARVO needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
+            std::to_string(rowsNeeded) + " characters.",
         "Ctrl+C quits.",
     };
     ClearScreen();
-    for (int row = 0; row < static_cast<int>(std::size(kNotice)) && row < rows_; ++row) {
+    for (int row = 0; row < static_cast<int>(std::size(notice)) && row < rows_; ++row) {
         int width = columns_;
         if (row == rows_ - 1 && caps_->autoMarginGlitch) --width;  // the last cell scrolls
         MoveTo(row, 0);
-        out_ += kNotice[row].substr(0, static_cast<std::size_t>(std::max(width, 0)));
+        out_ += notice[row].substr(0, static_cast<std::size_t>(std::max(width, 0)));
         atRow_ = -1;  // the cursor may wait at the right edge
     }
     out_ += (*caps_)[C::HideCursor];
