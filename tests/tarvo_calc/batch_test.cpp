@@ -21,8 +21,12 @@ namespace {
 
 const std::string kHeader =
     "line,density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,"
-    "energy,energy-per-litre,air,verdict\n";
-const std::string kFailed = ",,,,,,,,,,,,,,,error\n";
+    "energy,energy-per-litre,air,verdict,error\n";
+
+// The record of a line that gave no oil: its figures and verdict empty, its message last.
+std::string Failed(const std::string& message) {
+    return std::string(15, ',') + "," + message + "\n";
+}
 
 TEST(TarvoCalcBatch, GoodAndBadLinesThroughTheProgram) {
     const std::string base = testing::TempDir() + "tarvo_oils_" + std::to_string(getpid());
@@ -43,9 +47,12 @@ TEST(TarvoCalcBatch, GoodAndBadLinesThroughTheProgram) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     const std::string expected =
         kHeader + "2," + ExpectedCsvValues(ReplayEntries({{3, 380}, {1, 0.991L}, {6, 0.2L}})) +
-        "\n3" + kFailed + "5" + kFailed + "6," + ExpectedCsvValues(ReplayEntries({{8, 120}})) +
-        "\n7" + kFailed + "8" + kFailed + "9," +
-        ExpectedCsvValues(ReplayEntries({{3, 300}, {1, 0.95L}, {6, 60}})) + "\n";
+        ",\n3" + Failed("The density has to be between 0.700 and 1.300 kg/dm3") + "5" +
+        Failed("\"v50: malformed number \"\"3x0\"\"\"") + "6," +
+        ExpectedCsvValues(ReplayEntries({{8, 120}})) + ",\n7" +
+        Failed("2 fields where the header has 4") + "8" +
+        Failed("The temperature has to be between -20\u00B0C and 500\u00B0C") + "9," +
+        ExpectedCsvValues(ReplayEntries({{3, 300}, {1, 0.95L}, {6, 60}})) + ",\n";
     EXPECT_EQ(Slurp(out), expected);
     EXPECT_EQ(Slurp(err), in + ":3: The density has to be between 0.700 and 1.300 kg/dm3\n" + in +
                               ":5: v50: malformed number \"3x0\"\n" + in +
@@ -101,8 +108,15 @@ struct Collected {
     BatchSummary summary;
 };
 
+BatchOptions CsvBatch() {
+    BatchOptions options;
+    options.format = Format::Csv;
+    return options;
+}
+
 // Runs a batch over `input` handed out in pieces of `piece` bytes.
-Collected RunOver(const std::string& input, std::size_t piece = 7) {
+Collected RunOver(const std::string& input, std::size_t piece = 7,
+                  const BatchOptions& options = CsvBatch()) {
     Collected c;
     std::size_t at = 0;
     BatchIo io;
@@ -118,7 +132,7 @@ Collected RunOver(const std::string& input, std::size_t piece = 7) {
         return true;
     };
     io.error = [&](std::string_view message) { c.errors.emplace_back(message); };
-    c.summary = RunBatch("in", Format::Csv, io);
+    c.summary = RunBatch("in", options, io);
     return c;
 }
 
@@ -129,14 +143,14 @@ TEST(TarvoCalcBatch, TextConventionsOfCsvFiles) {
         RunOver("\xEF\xBB\xBF\"density\" , \"v50\"\r\n\"0.95\", 300 \r\n\r\n 0.9,\"200\"");
     EXPECT_EQ(c.errors, std::vector<std::string>{"in:4: the input ended inside this line"});
     EXPECT_EQ(c.out, kHeader + "2," + ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}})) +
-                         "\n4," + ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}})) + "\n");
+                         ",\n4," + ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}})) + ",\n");
 }
 
 // Spreadsheets write a comma after the last column name when a column beside the table held
 // anything: a column without a name holds no entries, and a line may leave it out.
 TEST(TarvoCalcBatch, ColumnsWithoutANameHoldNoEntries) {
-    const std::string first = ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}}));
-    const std::string second = ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}}));
+    const std::string first = ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}})) + ",";
+    const std::string second = ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}})) + ",";
     const struct {
         const char* input;
         std::string out;
@@ -150,7 +164,8 @@ TEST(TarvoCalcBatch, ColumnsWithoutANameHoldNoEntries) {
          kHeader + "2," + first + "\n3," + second + "\n",
          {}},
         {"density,v50,\n0.95,300,7\n0.95\n",
-         kHeader + "2" + kFailed + "3" + kFailed,
+         kHeader + "2" + Failed("\"field 3 \"\"7\"\" lies under no column name\"") + "3" +
+             Failed("1 fields where the header has 3"),
          {"in:2: field 3 \"7\" lies under no column name",
           "in:3: 1 fields where the header has 3"}},
     };
@@ -161,19 +176,24 @@ TEST(TarvoCalcBatch, ColumnsWithoutANameHoldNoEntries) {
     }
 }
 
-// A laboratory's figures in columns of their own names: carried by each record after the
-// sheet's, blank where a line gives none; a malformed one fails its line; named twice, the
-// header.
+// A laboratory's figures in columns of their own names (or spelt with '_'): carried by each
+// record after the verdict, blank where a line gives none; a malformed one fails its line;
+// named twice, the header.
 TEST(TarvoCalcBatch, LaboratoryFiguresInColumnsOfTheirNames) {
     const std::string first = ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}}));
-    const std::string header = kHeader.substr(0, kHeader.size() - 1) + ",flash-point,vanadium\n";
+    std::string header = kHeader;
+    header.insert(header.find(",error"), ",flash-point,vanadium");
     const Collected r =
-        RunOver("density,flash-point,v50,vanadium\n0.95,72,300,180\n0.95,,300,\n0.95,hot,300,1\n");
-    EXPECT_EQ(r.out, header + "2," + first + ",72.000,180.000\n3," + first + ",,\n4" +
-                         kFailed.substr(0, kFailed.size() - 1) + ",,\n");
+        RunOver("density,flash_point,v50,vanadium\n0.95,72,300,180\n0.95,,300,\n0.95,hot,300,1\n");
+    EXPECT_EQ(r.out, header + "2," + first + ",72.000,180.000,\n3," + first + ",,,\n4" +
+                         std::string(17, ',') + ",\"flash-point: malformed number \"\"hot\"\"\"\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{"in:4: flash-point: malformed number \"hot\""});
     const Collected twice = RunOver("v50,sodium,sodium\n300,1,2\n");
     EXPECT_EQ(twice.errors, std::vector<std::string>{"in:1: column \"sodium\" given twice"});
+    // With semicolons, in decimal commas both ways.
+    const Collected semicolons = RunOver("v50;sodium\n300;12,5\n");
+    EXPECT_NE(semicolons.out.find(";sodium;error\n2;"), std::string::npos) << semicolons.out;
+    EXPECT_NE(semicolons.out.find(";12,500;\n"), std::string::npos) << semicolons.out;
 }
 
 // Nothing is written for a header that cannot be read: no record, no later line taken for it.
@@ -184,11 +204,15 @@ TEST(TarvoCalcBatch, BadHeadersStopTheRun) {
     } cases[] = {
         {"", "in: no header line"},
         {"\n\n", "in: no header line"},
-        {"density,dens\n0.9,1\n", "in:1: unknown column \"dens\""},
+        {"sample,dens\n0.9,1\n",
+         "in:1: no entry column in the header, only \"sample\", \"dens\" (the entries: "
+         "density, v40, v50, v80, ash, water, sulphur, op-temperature, op-viscosity)"},
         {"v50,v50\n", "in:1: column \"v50\" given twice"},
         {"\"v50\n", "in:1: unterminated quote in the header"},
         {",\n", "in:1: no column name in the header"},
-        {"v5\xB0\n300\n", "in:1: unknown column \"v5\\xB0\""},
+        {"v5\xB0\n300\n",
+         "in:1: no entry column in the header, only \"v5\\xB0\" (the entries: density, v40, v50, "
+         "v80, ash, water, sulphur, op-temperature, op-viscosity)"},
         {"\"density\"x,v50\n0.9,100\n", "in:1: text after a closing quote in the header"},
         {"density,v50" + std::string(5000, ',') + "\n0.9,100\n", "in:1: header line too long"},
         {"\n\n" + std::string(kMaxLineLength + 1, 'v') + "\r\nv50\n", "in:3: header line too long"},
@@ -206,15 +230,18 @@ TEST(TarvoCalcBatch, BadHeadersStopTheRun) {
 
 // A field is malformed when anything but blanks follows its closing quote.
 TEST(TarvoCalcBatch, MalformedFieldsFailTheirLine) {
-    const std::string good = "2," + ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 100}})) + "\n";
+    const std::string good = "2," + ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 100}})) + ",\n";
     const struct {
         const char* line;
         std::string out;
         const char* error;
     } cases[] = {
-        {"0.9,\"1\"00", "2" + kFailed, "in:2: field 2: text after the closing quote"},
-        {"\"0.9\"5,100", "2" + kFailed, "in:2: field 1: text after the closing quote"},
-        {"0.9,\"100", "2" + kFailed, "in:2: field 2: unterminated quote"},
+        {"0.9,\"1\"00", "2" + Failed("field 2: text after the closing quote"),
+         "in:2: field 2: text after the closing quote"},
+        {"\"0.9\"5,100", "2" + Failed("field 1: text after the closing quote"),
+         "in:2: field 1: text after the closing quote"},
+        {"0.9,\"100", "2" + Failed("field 2: unterminated quote"),
+         "in:2: field 2: unterminated quote"},
         {"\"0.9\" ,\"100\"\t", good, nullptr},
         {"\"0.9\",\"100\"\r", good, nullptr},
     };
@@ -231,15 +258,15 @@ TEST(TarvoCalcBatch, TooLongLineIsSkippedAndCounted) {
     const std::string input = "v50\n" + std::string(kMaxLineLength * 3, '1') + "\n500\n";
     const Collected c = RunOver(input, 1000);
     EXPECT_EQ(c.errors, std::vector<std::string>{"in:2: line too long"});
-    EXPECT_EQ(c.out,
-              kHeader + "2" + kFailed + "3," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + "\n");
+    EXPECT_EQ(c.out, kHeader + "2" + Failed("line too long") + "3," +
+                         ExpectedCsvValues(ReplayEntries({{3, 500}})) + ",\n");
     EXPECT_EQ(c.summary.failed, 1);
     EXPECT_EQ(c.summary.oils, 1);
 }
 
 // The limit counts a line's content: its line break, LF or CRLF, is not part of it.
 TEST(TarvoCalcBatch, LineLimitCountsTheContentOnly) {
-    const std::string record = "2," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + "\n";
+    const std::string record = "2," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + ",\n";
     const struct {
         std::size_t length;
         const char* lineBreak;
@@ -258,7 +285,8 @@ TEST(TarvoCalcBatch, LineLimitCountsTheContentOnly) {
             const Collected r = RunOver("v50\n" + line + c.lineBreak, piece);
             const std::string what =
                 std::to_string(c.length) + (c.lineBreak[0] == '\r' ? " CRLF" : " LF");
-            EXPECT_EQ(r.out, kHeader + (c.accepted ? record : "2" + kFailed)) << what;
+            EXPECT_EQ(r.out, kHeader + (c.accepted ? record : "2" + Failed("line too long")))
+                << what;
             EXPECT_EQ(r.errors, c.accepted ? std::vector<std::string>{}
                                            : std::vector<std::string>{"in:2: line too long"})
                 << what;
@@ -277,8 +305,10 @@ TEST(TarvoCalcBatch, StatusAndStreamsOfTheProgram) {
     } cases[] = {
         {"density,v50" + std::string(5000, ',') + "\n0.9,100\n", 2, "",
          "<stdin>:1: header line too long\n"},
-        {"density,dens\n0.9,1\n", 2, "", "<stdin>:1: unknown column \"dens\"\n"},
-        {"v50\n380", 0, kHeader + "2," + ExpectedCsvValues(ReplayEntries({{3, 380}})) + "\n",
+        {"sample,dens\n0.9,1\n", 2, "",
+         "<stdin>:1: no entry column in the header, only \"sample\", \"dens\" (the entries: "
+         "density, v40, v50, v80, ash, water, sulphur, op-temperature, op-viscosity)\n"},
+        {"v50\n380", 0, kHeader + "2," + ExpectedCsvValues(ReplayEntries({{3, 380}})) + ",\n",
          "<stdin>:2: the input ended inside this line\n"},
     };
     for (const auto& c : cases) {
@@ -322,11 +352,11 @@ TEST(TarvoCalcBatch, SlowFeedStreamsEachRecord) {
         ASSERT_EQ(write(input[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
     };
     feed("v50\n380\n");
-    const std::string record2 = "2," + ExpectedCsvValues(ReplayEntries({{3, 380}})) + "\n";
+    const std::string record2 = "2," + ExpectedCsvValues(ReplayEntries({{3, 380}})) + ",\n";
     EXPECT_EQ(awaitLines(2), kHeader + record2);
     feed("50");  // half a line gives nothing yet
     feed("0\n");
-    const std::string record3 = "3," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + "\n";
+    const std::string record3 = "3," + ExpectedCsvValues(ReplayEntries({{3, 500}})) + ",\n";
     EXPECT_EQ(awaitLines(3), kHeader + record2 + record3);
     close(input[1]);
     awaitLines(4);
@@ -335,6 +365,134 @@ TEST(TarvoCalcBatch, SlowFeedStreamsEachRecord) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(got, kHeader + record2 + record3);
+}
+
+// Every column that is no entry is the line's own: written through in its place, quoted as
+// CSV wants it, and named once on standard error so that a misspelt entry shows.
+TEST(TarvoCalcBatch, KeptColumnsAreWrittenThroughInTheirPlaces) {
+    const Collected c = RunOver(
+        "sample,density,ship,v50,\"date, taken\"\n"
+        "A1,0.95,\"Borealis, II\",300,2026-01-02\n"
+        "B7,1.5,Cygnus,3,\n");
+    EXPECT_EQ(c.errors, (std::vector<std::string>{
+                            "in:1: kept as they stand: \"sample\", \"ship\", \"date, taken\"",
+                            "in:3: The density has to be between 0.700 and 1.300 kg/dm3"}));
+    const std::string header =
+        "line,sample,density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,"
+        "op-density,ccai,energy,energy-per-litre,air,verdict,ship,\"date, taken\",error\n";
+    EXPECT_EQ(c.out, header + "2,A1," + ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}})) +
+                         ",\"Borealis, II\",2026-01-02,\n" + "3,B7" + std::string(15, ',') +
+                         ",Cygnus,,The density has to be between 0.700 and 1.300 kg/dm3\n");
+}
+
+// A header that uses semicolons makes the file one of decimal commas, and the output too.
+TEST(TarvoCalcBatch, SemicolonsAndDecimalCommas) {
+    const Collected c = RunOver("sample;density;v50\nA1;0,95;300,5\nB2;0.9;200\n");
+    std::string expected;
+    for (const std::string& line :
+         {kHeader, "2,A1," + ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300.5L}})) + ",\n",
+          "3,B2," + ExpectedCsvValues(ReplayEntries({{1, 0.9L}, {3, 200}})) + ",\n"}) {
+        std::string converted = line;
+        for (char& ch : converted) ch = ch == ',' ? ';' : ch == '.' ? ',' : ch;
+        expected += converted;
+    }
+    expected.insert(expected.find("density"), "sample;");
+    EXPECT_EQ(c.out, expected);
+}
+
+// Entries given with --batch go on every line, after the line's own: the sheet keeps the
+// last operation setting, so the option's wins over the line's.
+TEST(TarvoCalcBatch, OptionsApplyToEveryLineAfterItsOwnEntries) {
+    const ProgramRun run =
+        RunProgram({TARVO_CALC, "--batch", "-", "--op-viscosity", "13", "--format", "csv"},
+                   "v50,op-temperature\n380,\n380,100\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kHeader + "2," + ExpectedCsvValues(ReplayEntries({{3, 380}, {9, 13}})) +
+                           ",\n3," +
+                           ExpectedCsvValues(ReplayEntries({{3, 380}, {8, 100}, {9, 13}})) + ",\n");
+    EXPECT_EQ(run.err,
+              "<stdin>:1: --op-viscosity, given for every line, overrides the column "
+              "\"op-temperature\": the sheet keeps the last\n");
+    // The laboratory's figures and the season as well: each record graded as the one oil
+    // with the same options.
+    const ProgramRun graded = RunProgram({TARVO_CALC, "--batch", "-", "--grade", "--flash-point",
+                                          "61", "--season", "winter", "--format", "json"},
+                                         "v50,flash-point,pour-point\n380,50,3\n");
+    const ProgramRun single =
+        RunProgram({TARVO_CALC, "--v50", "380", "--pour-point", "3", "--grade", "--flash-point",
+                    "61", "--season", "winter", "--format", "json"});
+    const nlohmann::ordered_json record = nlohmann::ordered_json::parse(graded.out);
+    EXPECT_EQ(record["lab"], nlohmann::ordered_json::parse(R"({"flash-point":61,"pour-point":3})"));
+    EXPECT_EQ(record["grades"], nlohmann::ordered_json::parse(single.out)["grades"]);
+    EXPECT_EQ(graded.err,
+              "<stdin>:1: --flash-point, given for every line, overrides the column "
+              "\"flash-point\"\n");
+}
+
+// A batch record is the single oil's JSON object with the line and the kept columns in front;
+// a line that gave no oil has its message instead.
+TEST(TarvoCalcBatch, JsonRecordIsTheSingleOilsObject) {
+    const ProgramRun batch = RunProgram({TARVO_CALC, "--batch", "-", "--format", "json"},
+                                        "sample,density,v50\nA1,0.991,380\nB7,2,\n");
+    const ProgramRun single =
+        RunProgram({TARVO_CALC, "--density", "0.991", "--v50", "380", "--format", "json"});
+    std::istringstream lines(batch.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    nlohmann::ordered_json record = nlohmann::ordered_json::parse(line);
+    EXPECT_EQ(record["line"], 2);
+    EXPECT_EQ(record["kept"], nlohmann::ordered_json({{"sample", "A1"}}));
+    record.erase("line");
+    record.erase("kept");
+    EXPECT_EQ(record, nlohmann::ordered_json::parse(single.out));
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(nlohmann::ordered_json::parse(line),
+              nlohmann::ordered_json::parse(
+                  R"({"line":3,"kept":{"sample":"B7"},)"
+                  R"("error":"The density has to be between 0.700 and 1.300 kg/dm3"})"));
+}
+
+// With --grade every record carries the grades: in CSV as columns of one table whose every
+// line has the header's fields, in JSON as the single oil's "grades".
+TEST(TarvoCalcBatch, GradedBatchIsOneTable) {
+    const std::string input = "sample,density,v50,water\nA1,0.991,380,0.2\nB7,0.85,3,\nC2,,,90\n";
+    const ProgramRun csv =
+        RunProgram({TARVO_CALC, "--batch", "-", "--grade", "--format", "csv"}, input);
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    std::istringstream lines(csv.out);
+    std::string header, line;
+    ASSERT_TRUE(std::getline(lines, header));
+    EXPECT_NE(header.find(",verdict,lightest-grade,RMA 10,"), std::string::npos) << header;
+    auto fields = [](const std::string& text) {
+        std::size_t count = 1;
+        bool quoted = false;
+        for (char ch : text) {
+            if (ch == '"') quoted = !quoted;
+            if (ch == ',' && !quoted) ++count;
+        }
+        return count;
+    };
+    std::vector<std::string> records;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(fields(line), fields(header)) << line;
+        records.push_back(line);
+    }
+    ASSERT_EQ(records.size(), 3u);
+    const ProgramRun single = RunProgram({TARVO_CALC, "--density", "0.991", "--v50", "380",
+                                          "--water", "0.2", "--grade", "--format", "json"});
+    const nlohmann::ordered_json oil = nlohmann::ordered_json::parse(single.out);
+    const std::string lightest = oil["grades"]["lightest-met"];
+    EXPECT_NE(records[0].find(",From830To860," + lightest + ",exceeded: v50 density"),
+              std::string::npos)
+        << records[0];
+    // A sample that is mostly water is not graded; its record says so.
+    EXPECT_NE(records[2].find(",\"not graded: "), std::string::npos) << records[2];
+
+    const ProgramRun json =
+        RunProgram({TARVO_CALC, "--batch", "-", "--grade", "--format", "json"}, input);
+    std::istringstream jsonLines(json.out);
+    ASSERT_TRUE(std::getline(jsonLines, line));
+    EXPECT_EQ(nlohmann::ordered_json::parse(line)["grades"], oil["grades"]);
 }
 
 // A long batch goes out as it is read, in pieces of bounded size.

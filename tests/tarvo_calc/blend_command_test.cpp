@@ -328,10 +328,18 @@ TEST(TarvoCalcGrade, TheLightestGradeAndEachPropertyInEveryFormat) {
 
     args.insert(args.end(), {"--format", "csv"});
     const ProgramRun csv = Calc(args);
-    EXPECT_NE(csv.out.find("\n\ncheck,property,value,unit,limit,result\n"
+    // One table that csv.DictReader reads: the sheet's rows, then the check's.
+    EXPECT_EQ(csv.out.rfind("check,property,value,unit,limit,result\n"
+                            "sheet,density,0.991,kg/dm3,,\n",
+                            0),
+              0u)
+        << csv.out;
+    EXPECT_NE(csv.out.find("\nsheet,op-temperature,130.618,\u00B0C,,\n"), std::string::npos);
+    EXPECT_NE(csv.out.find("\nsheet,verdict,,,,From830To860\n"
                            "RMA 10,v50,380.000,cSt,10.000,exceeded\n"),
               std::string::npos)
         << csv.out;
+    EXPECT_EQ(csv.out.find("\n\n"), std::string::npos);
     EXPECT_NE(csv.out.find("\nRMG 380,,,,,met\n"), std::string::npos);
     EXPECT_NE(csv.out.find("\nlightest grade met,,,,,RMG 380\n"), std::string::npos);
     EXPECT_NE(csv.out.find("\nsulphur global,sulphur,2.800,% m/m,0.500,exceeded\n"),

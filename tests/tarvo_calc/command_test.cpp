@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -114,7 +115,6 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
         {"--bogus"},
         {"extra"},
         {"--format", "xml"},
-        {"--batch", "-", "--v50", "300"},
         {"--batch", "-", "--chart", "x.svg"},
         {"--chart", "x.png"},
         {"--chart", "svg"},
@@ -250,9 +250,9 @@ TEST(TarvoCalcCommand, JsonNumbersAreValidAndWhole) {
             if (!c.args.empty()) {
                 EXPECT_EQ(oil["rows"][name]["value"].get<double>(), figure) << name;
             }
-            EXPECT_EQ(record["values"][name].get<double>(), figure) << name;
-            EXPECT_EQ(std::signbit(record["values"][name].get<double>()), std::signbit(figure))
-                << name;
+            const double value = record["rows"][name]["value"].get<double>();
+            EXPECT_EQ(value, figure) << name;
+            EXPECT_EQ(std::signbit(value), std::signbit(figure)) << name;
         }
     }
 }
@@ -368,8 +368,10 @@ TEST(TarvoCalcCommand, ChartFileThatCannotBeWrittenFails) {
     }
 }
 
-// "--chart -" writes the very chart to standard output, in place of the figures.
+// "--chart -" writes the very chart to standard output, in place of the figures, and no file
+// named "-".
 TEST(TarvoCalcCommand, ChartToStandardOutput) {
+    std::remove("-");
     const std::string file =
         testing::TempDir() + "tarvo_chart_" + std::to_string(getpid()) + ".svg";
     ASSERT_EQ(RunCalc({"--v50", "380", "--chart", file}).status, 0);
@@ -379,6 +381,7 @@ TEST(TarvoCalcCommand, ChartToStandardOutput) {
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(out.out, svg);
     EXPECT_EQ(out.out.rfind("<?xml", 0), 0u);
+    EXPECT_NE(access("-", F_OK), 0) << "a file named - was written";
 }
 
 // An entry that overrides an earlier one of its kind is noted, naming both; the figures stay

@@ -168,9 +168,10 @@ TEST(TarvoCalcLabGrade, TheWholeReportInEveryFormat) {
 
         const ProgramRun csv = Calc(Joined(grade, {"--format", "csv"}));
         ASSERT_EQ(csv.status, 0) << c.what;
-        const std::size_t section = csv.out.find("\n\ncheck,property,value,unit,limit,result\n");
-        ASSERT_NE(section, std::string::npos) << c.what;
-        ExpectWellFormed(csv.out.substr(section + 2));
+        // One table, the sheet's rows first: every line has the header's six fields.
+        ASSERT_EQ(csv.out.rfind("check,property,value,unit,limit,result\nsheet,density,", 0), 0u)
+            << c.what;
+        ExpectWellFormed(csv.out);
         EXPECT_NE(csv.out.find(std::string("\nlightest grade met,,,,,") +
                                (*c.lightest ? c.lightest : "none") + "\n"),
                   std::string::npos)
@@ -249,7 +250,7 @@ TEST(TarvoCalcLabGrade, FaultsOfTheFigures) {
         {{"--flash-point", "60"}, 2, "are for --grade"},
         {{"--grade", "--vanadium", "lots"}, 2, "malformed number \"lots\""},
         {{"--grade", "--pour-point", "6", "--season", "spring"}, 2, "--season"},
-        {{"--batch", "-", "--sodium", "10"}, 2, "columns of the same names"},
+        {{"--batch", "-", "--sodium", "10"}, 2, "are for --grade"},
         {{"--grade", "--flash-point", "60", "blend", "--component", "100%m,v50=380"},
          2,
          "after blend"},

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "oil/value_text.h"
+#include "tarvo-calc/batch_records.h"
+#include "tarvo-calc/override_notes.h"
 #include "tarvo-calc/quoted.h"
 
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 16;
 constexpr std::size_t kFlushSize = 1 << 16;
-// Every input row once, and room for unnamed columns beside them (a spreadsheet writes a
-// comma after the last name when a column right of the table holds anything).
-constexpr std::size_t kMaxColumns = 32;
+// Every entry and laboratory figure once, and room for the columns a batch keeps (sample,
+// ship, date ...) and for unnamed ones (a spreadsheet writes a comma after the last name when
+// a column right of the table holds anything).
+constexpr std::size_t kMaxColumns = 64;
 
 struct Fields {
     std::array<std::string_view, kMaxColumns + 1> text;
@@ -35,7 +38,7 @@ enum class SplitFault { None, UnterminatedQuote, TextAfterQuote };
 // Splits one line at its commas; a field may be quoted ("..." with "" for a quote), which
 // hides its commas. Only blanks may follow a closing quote: anything else makes the field
 // malformed.
-SplitFault Split(std::string_view line, Fields& fields) {
+SplitFault Split(std::string_view line, char delimiter, Fields& fields) {
     fields.count = 0;
     fields.malformed = 0;
     std::size_t i = 0;
@@ -61,21 +64,41 @@ SplitFault Split(std::string_view line, Fields& fields) {
             field = line.substr(begin, i - begin);
             ++i;
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-            if (i < line.size() && line[i] != ',') {
+            if (i < line.size() && line[i] != delimiter) {
                 fields.malformed = number;
                 return SplitFault::TextAfterQuote;
             }
         } else {
             const std::size_t begin = i;
-            while (i < line.size() && line[i] != ',') ++i;
+            while (i < line.size() && line[i] != delimiter) ++i;
             field = Trim(line.substr(begin, i - begin));
         }
         if (fields.count <= kMaxColumns) fields.text[fields.count] = field;
         if (fields.count <= kMaxColumns) ++fields.count;
         if (i >= line.size()) return SplitFault::None;
-        ++i;  // the comma
+        ++i;  // the delimiter
     }
 }
+
+// The header's delimiter: the first comma or semicolon outside quotes; a semicolon is what
+// spreadsheets write where the comma is the decimal sign.
+char DelimiterOf(std::string_view header) {
+    bool quoted = false;
+    for (char c : header) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == ',' || c == ';')) return c;
+    }
+    return ',';
+}
+
+// A column's name as the options spell it: SQL and Python write '_' for '-'.
+std::string HyphenSpelling(std::string_view name) {
+    std::string hyphens(name);
+    for (char& c : hyphens) c = c == '_' ? '-' : c;
+    return hyphens;
+}
+
+constexpr std::size_t kNoLabItem = kLabItems;  // in a column of labs_: no laboratory figure
 
 // The message for a line that Split refused.
 std::string SplitMessage(SplitFault fault, const Fields& fields) {
@@ -88,11 +111,22 @@ bool IsBlank(std::string_view line) {
     return Trim(line).empty();
 }
 
+// A number of a field: with a semicolon delimiter the decimal sign may be a comma.
+bool ReadField(std::string_view text, char delimiter, Real& value) {
+    if (delimiter != ';' || text.find(',') == std::string_view::npos) {
+        return ReadValueText(text, value);
+    }
+    std::string point(text);
+    for (char& c : point) c = c == ',' ? '.' : c;
+    return ReadValueText(point, value);
+}
+
 class Runner {
   public:
-    Runner(std::string_view name, Format format, const BatchIo& io)
-        : name_(name), writer_(format), io_(io) {
+    Runner(std::string_view name, const BatchOptions& options, const BatchIo& io)
+        : name_(name), options_(options), io_(io) {
         out_.reserve(kFlushSize + 1024);
+        entries_.reserve(kLastInputRow + options.every.size());
     }
 
     BatchSummary Run() {
@@ -163,6 +197,7 @@ class Runner {
 
     // One line without its line break (LF or CRLF).
     void Line(std::string_view line) {
+        keptCount_ = 0;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() > kMaxLineLength) {
             TooLong();
@@ -175,9 +210,14 @@ class Runner {
             return;
         }
         Fields fields;
-        if (const SplitFault fault = Split(line, fields); fault != SplitFault::None) {
+        if (const SplitFault fault = Split(line, delimiter_, fields); fault != SplitFault::None) {
             Fail(SplitMessage(fault, fields));
             return;
+        }
+        // The kept fields go with the record whatever becomes of the oil.
+        keptCount_ = 0;
+        for (std::size_t c = 0; c < columns_ && c < kMaxColumns; ++c) {
+            if (kept_[c]) keptFields_[keptCount_++] = c < fields.count ? fields.text[c] : "";
         }
         // Unnamed columns at the end may be left out of a line.
         if (fields.count < namedColumns_ || fields.count > columns_) {
@@ -186,16 +226,15 @@ class Runner {
                  std::to_string(columns_));
             return;
         }
-        std::array<Entry, kLastInputRow> entries;
-        std::size_t count = 0;
+        entries_.clear();
         LabFigures lab;
         for (std::size_t c = 0; c < fields.count; ++c) {
-            if (fields.text[c].empty()) continue;  // no entry on this row
-            if (labs_[c] != 0) {
+            if (fields.text[c].empty() || kept_[c]) continue;  // no entry on this row
+            if (labs_[c] != kNoLabItem) {
                 // A figure of the laboratory's report, on no sheet row.
-                const auto item = static_cast<LabItem>(labs_[c] - 1);
+                const auto item = static_cast<LabItem>(labs_[c]);
                 Real value;
-                if (!ReadValueText(fields.text[c], value)) {
+                if (!ReadField(fields.text[c], delimiter_, value)) {
                     Fail(std::string(InfoOf(item).id) + ": malformed number " +
                          Quoted(fields.text[c]));
                     return;
@@ -209,29 +248,36 @@ class Runner {
                 return;
             }
             Real value;
-            if (!ReadValueText(fields.text[c], value)) {
+            if (!ReadField(fields.text[c], delimiter_, value)) {
                 Fail(std::string(NameOfRow(rows_[c])) + ": malformed number " +
                      Quoted(fields.text[c]));
                 return;
             }
-            entries[count++] = Entry{rows_[c], value};
+            entries_.push_back(Entry{rows_[c], value});
         }
+        // The values given for every line come after the line's own.
+        entries_.insert(entries_.end(), options_.every.begin(), options_.every.end());
+        for (std::size_t i = 0; i < kLabItems; ++i) {
+            if (options_.everyLab.figures[i]) lab.figures[i] = options_.everyLab.figures[i];
+        }
+        lab.season = options_.everyLab.season;
         Oil oil = kDefault;
         std::size_t failed = 0;
-        const RangeAlert alert = EnterAll(oil, std::span(entries.data(), count), failed);
+        const RangeAlert alert = EnterAll(oil, entries_, failed);
         if (alert != RangeAlert::None) {
             Fail(MessageOf(alert));
             return;
         }
         ++summary_.oils;
-        writer_.Record(out_, lineNumber_, oil, lab);
+        writer_->Record(out_, lineNumber_, Kept(), oil, lab);
         Flush(false);
     }
 
     void Header(std::string_view line) {
         headerSeen_ = true;
+        delimiter_ = DelimiterOf(line);
         Fields fields;
-        if (const SplitFault fault = Split(line, fields); fault != SplitFault::None) {
+        if (const SplitFault fault = Split(line, delimiter_, fields); fault != SplitFault::None) {
             Broken(fault == SplitFault::UnterminatedQuote
                        ? "unterminated quote in the header"
                        : "text after a closing quote in the header");
@@ -241,16 +287,21 @@ class Runner {
             Broken("more than " + std::to_string(kMaxColumns) + " columns in the header");
             return;
         }
-        std::vector<LabItem> labColumns;
+        BatchLayout layout;
+        layout.delimiter = delimiter_;
+        layout.grade = options_.grade;
+        std::string keptNames;
+        labs_.fill(kNoLabItem);
         for (std::size_t c = 0; c < fields.count; ++c) {
             // A column without a name holds no entries (spreadsheets write such columns).
             if (fields.text[c].empty()) {
                 rows_[c] = 0;
                 continue;
             }
-            const int row = RowOfInput(fields.text[c]);
-            if (const std::optional<LabItem> item = LabItemOfId(fields.text[c]); row == 0 && item) {
-                const int id = static_cast<int>(*item) + 1;
+            const std::string name = HyphenSpelling(fields.text[c]);
+            const int row = RowOfInput(name);
+            if (const std::optional<LabItem> item = LabItemOfId(name); row == 0 && item) {
+                const auto id = static_cast<std::size_t>(*item);
                 for (std::size_t d = 0; d < c; ++d) {
                     if (labs_[d] == id) {
                         Broken("column " + Quoted(fields.text[c]) + " given twice");
@@ -258,13 +309,17 @@ class Runner {
                     }
                 }
                 labs_[c] = id;
-                labColumns.push_back(*item);
+                layout.lab.push_back(*item);
                 namedColumns_ = c + 1;
                 continue;
             }
             if (row == 0) {
-                Broken("unknown column " + Quoted(fields.text[c]));
-                return;
+                // Any other column is the line's own: written through as it stands.
+                kept_[c] = true;
+                if (namedColumns_ == 0) ++layout.keptBefore;
+                layout.kept.emplace_back(fields.text[c]);
+                keptNames += (keptNames.empty() ? "" : ", ") + Quoted(fields.text[c]);
+                continue;
             }
             for (std::size_t d = 0; d < c; ++d) {
                 if (rows_[d] == row) {
@@ -276,12 +331,39 @@ class Runner {
             namedColumns_ = c + 1;
         }
         if (namedColumns_ == 0) {
-            Broken("no column name in the header");
+            Broken(layout.kept.empty()
+                       ? "no column name in the header"
+                       : "no entry column in the header, only " + keptNames +
+                             " (the entries: density, v40, v50, v80, ash, water, sulphur, "
+                             "op-temperature, op-viscosity)");
             return;
         }
         columns_ = fields.count;
-        writer_.SetLabColumns(std::move(labColumns));
-        writer_.Header(out_);
+        // Named once, so that a misspelt entry shows.
+        if (!layout.kept.empty()) Error(Where() + "kept as they stand: " + keptNames);
+        NoteOverriddenColumns(fields);
+        writer_.emplace(options_.format, std::move(layout));
+        writer_->Header(out_);
+    }
+
+    // An option for every line that replaces a column's entry on each line, said once.
+    void NoteOverriddenColumns(const Fields& fields) {
+        std::array<bool, kLastInputRow + 1> noted{};
+        for (const Entry& e : options_.every) {
+            if (noted[e.row]) continue;
+            noted[e.row] = true;
+            for (std::size_t c = 0; c < fields.count; ++c) {
+                if (rows_[c] == 0 || kept_[c] || !Overrides(e.row, rows_[c])) continue;
+                Error(Where() + "--" + std::string(NameOfRow(e.row)) +
+                      ", given for every line, overrides the column " + Quoted(fields.text[c]) +
+                      ": the sheet keeps the last");
+            }
+        }
+        for (std::size_t c = 0; c < fields.count; ++c) {
+            if (labs_[c] == kNoLabItem || !options_.everyLab.figures[labs_[c]]) continue;
+            Error(Where() + "--" + std::string(kLabItemInfo[labs_[c]].id) +
+                  ", given for every line, overrides the column " + Quoted(fields.text[c]));
+        }
     }
 
     // A header that cannot be read leaves nothing to compute; a data line is skipped.
@@ -296,7 +378,7 @@ class Runner {
     void Fail(std::string_view message) {
         ++summary_.failed;
         Error(Where() + std::string(message));
-        writer_.Failure(out_, lineNumber_, message);
+        if (writer_) writer_->Failure(out_, lineNumber_, Kept(), message);
     }
 
     void Broken(std::string_view message) {
@@ -322,22 +404,38 @@ class Runner {
         out_.clear();
     }
 
+    std::span<const std::string_view> Kept() const {
+        return std::span(keptFields_.data(), keptCount_);
+    }
+
     const Oil kDefault = DefaultOil();
     std::string_view name_;
-    RecordWriter writer_;
+    const BatchOptions& options_;
+    std::optional<RecordWriter> writer_;  // made by the header
     const BatchIo& io_;
     std::string out_;
     BatchSummary summary_;
     long lineNumber_ = 0;
     bool headerSeen_ = false;
     std::array<int, kMaxColumns> rows_{};
-    std::array<int, kMaxColumns> labs_{};  // a laboratory's figure: its LabItem + 1, else 0
-    std::size_t columns_ = 0;              // fields in the header
-    std::size_t namedColumns_ = 0;         // up to the last named one: a line holds at least these
+    std::array<std::size_t, kMaxColumns> labs_{};  // a laboratory's figure: its LabItem
+    std::array<bool, kMaxColumns> kept_{};
+    std::array<std::string_view, kMaxColumns> keptFields_{};  // the current line's
+    std::size_t keptCount_ = 0;
+    std::vector<Entry> entries_;  // the current line's, then the options' for every line
+    char delimiter_ = ',';
+    std::size_t columns_ = 0;       // fields in the header
+    std::size_t namedColumns_ = 0;  // up to the last named one: a line holds at least these
 };
 
 }  // namespace
 
+BatchSummary RunBatch(std::string_view inputName, const BatchOptions& options, const BatchIo& io) {
+    return Runner(inputName, options, io).Run();
+}
+
 BatchSummary RunBatch(std::string_view inputName, Format format, const BatchIo& io) {
-    return Runner(inputName, format, io).Run();
+    BatchOptions options;
+    options.format = format;
+    return RunBatch(inputName, options, io);
 }

@@ -1,12 +1,17 @@
-// Many oils from CSV: a header names the columns by the option names (any subset, any order),
-// every further line is one oil entered in column order, starting from the default fuel oil.
+// Many oils from CSV: a header names the columns by the option names (any subset, any order;
+// '_' for '-' as well), every further line is one oil entered in column order, starting from
+// the default fuel oil. Every other named column is kept: written through with the line's
+// record (batch_records.h). A header whose first delimiter is a semicolon makes the input
+// semicolon-separated with decimal commas.
 // Streamed through a fixed buffer: memory stays flat whatever the input's size.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <vector>
 
+#include "calc/lab_figures.h"
 #include "tarvo-calc/report.h"
 
 struct BatchIo {
@@ -34,4 +39,12 @@ struct BatchSummary {
 // than buffered. The manual page states it.
 inline constexpr std::size_t kMaxLineLength = 4096;
 
+struct BatchOptions {
+    Format format = Format::Table;
+    std::vector<Entry> every;  // entered on every line, after the line's own entries
+    bool grade = false;        // each record also checked against the grades
+    LabFigures everyLab;       // given for every line as `every`, and the season
+};
+
+BatchSummary RunBatch(std::string_view inputName, const BatchOptions& options, const BatchIo& io);
 BatchSummary RunBatch(std::string_view inputName, Format format, const BatchIo& io);

@@ -24,6 +24,7 @@
 #include "tarvo-calc/quantity_cli.h"
 #include "tarvo-calc/quoted.h"
 #include "tarvo-calc/report.h"
+#include "tarvo-calc/value_format.h"
 
 #ifndef TARVO_VERSION
 #define TARVO_VERSION "unknown"
@@ -84,15 +85,32 @@ constexpr const char* kUsageText =
     "       tarvo-calc quantity [--tank NAME] --volume N --temperature N --density N\n"
     "                  [--format table|csv|json]\n"
     "       tarvo-calc quantity --tanks FILE|- [--density N] [--format table|csv|json]\n"
-    "       tarvo-calc --batch FILE|- [--format table|csv|json]\n"
+    "       tarvo-calc --batch FILE|- [--format table|csv|json] [--grade] [ENTRY OPTION...]\n"
     "       tarvo-calc --help | --version\n";
+
+// One oil with --grade in CSV as one long table, the check's own: the sheet's figures and
+// verdict first, as rows "sheet,NAME,VALUE,UNIT,," and "sheet,verdict,,,,ID".
+std::string GradedCsv(const Oil& oil, const LabFigures& lab) {
+    std::string check = GradeSection(oil, Format::Csv, lab);
+    check.erase(0, check.find_first_not_of('\n'));
+    const std::size_t afterHeader = check.find('\n') + 1;
+    std::string sheet;
+    for (int row : kShownRows) {
+        char text[kValueTextSize];
+        sheet += "sheet," + std::string(NameOfRow(row)) + "," +
+                 std::string(text, ValueText(oil.values[row], text)) + "," + UnitOfRow(row) +
+                 ",,\n";
+    }
+    sheet += "sheet,verdict,,,," + std::string(TextOf(oil.panel).id) + "\n";
+    return check.insert(afterHeader, sheet);
+}
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "tarvo-calc: %s\n%s", message.c_str(), kUsageText);
     return kUsage;
 }
 
-int Batch(const std::string& path, Format format) {
+int Batch(const std::string& path, const BatchOptions& options) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "<stdin>" : path;
     const int input = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -125,7 +143,7 @@ int Batch(const std::string& path, Format format) {
     io.error = [](std::string_view message) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     };
-    const BatchSummary summary = RunBatch(name, format, io);
+    const BatchSummary summary = RunBatch(name, options, io);
     if (!standardInput) close(input);
     if (summary.readFailed) {
         std::fprintf(stderr, "tarvo-calc: %s: %s\n", name.c_str(), std::strerror(readError));
@@ -222,8 +240,7 @@ int main(int argc, char** argv) {
                        "standard output instead of the figures")
             ->type_name("FILE.svg");
     bool grade = false;
-    CLI::Option* gradeFlag = app.add_flag(
-        "--grade", grade, "also check the oil against the residual marine fuel grades");
+    app.add_flag("--grade", grade, "also check the oil against the residual marine fuel grades");
     LabCli lab;
     AddLabOptions(app, lab);
     // The heating plan's questions, in the order given.
@@ -267,7 +284,7 @@ int main(int argc, char** argv) {
                 return Usage(option->get_name() + " is no tank's: quantity takes --density");
             }
         }
-        if (*batch || *chart || *gradeFlag || AnyLabOption(lab)) {
+        if (*batch || *chart || grade || AnyLabOption(lab)) {
             return Usage(
                 "--batch, --chart, --grade and the laboratory's figures are not for "
                 "quantity");
@@ -311,15 +328,11 @@ int main(int argc, char** argv) {
                      ": the chart is SVG, so its name ends in .svg (- writes it to standard "
                      "output)");
     }
-    // A batch brings its own entries; checked here to keep the help free of the noise.
+    // Checked here to keep the help free of the noise.
     if (*batch) {
-        for (const CLI::Option* option : valueOptions) {
-            if (*option) return Usage(option->get_name() + " cannot be given with --batch");
-        }
         if (*chart) return Usage("--chart cannot be given with --batch");
-        if (*gradeFlag) return Usage("--grade cannot be given with --batch");
-        if (AnyLabOption(lab)) {
-            return Usage("a batch gives the laboratory's figures in columns of the same names");
+        if (*viscosityAtOption || *temperatureForOption) {
+            return Usage("--viscosity-at and --temperature-for are one oil's, not for --batch");
         }
     }
     std::vector<HeatingQuestion> questions;
@@ -345,8 +358,6 @@ int main(int argc, char** argv) {
     const Format format = formatName == "csv"    ? Format::Csv
                           : formatName == "json" ? Format::Json
                                                  : Format::Table;
-    if (*batch) return Batch(batchPath, format);
-
     // The entries in the order they were given on the command line.
     std::vector<GivenEntry> given;
     std::map<const CLI::Option*, std::size_t> used;
@@ -358,11 +369,25 @@ int main(int argc, char** argv) {
     for (const std::string& note : OverrideNotes(given)) {
         std::fprintf(stderr, "tarvo-calc: %s\n", note.c_str());
     }
-    Oil oil = DefaultOil();
+    std::vector<Entry> entries;
     for (const GivenEntry& entry : given) {
         Real value = 0;
         ReadValueText(entry.text, value);  // already checked while parsing
-        const RangeAlert alert = Enter(oil, entry.row, value);
+        entries.push_back({entry.row, value});
+    }
+    if (*batch) {
+        // The options' entries go on every line of the batch, after the line's own.
+        BatchOptions options;
+        options.format = format;
+        options.every = entries;
+        options.grade = grade;
+        options.everyLab = LabFiguresOf(lab);
+        return Batch(batchPath, options);
+    }
+
+    Oil oil = DefaultOil();
+    for (const Entry& entry : entries) {
+        const RangeAlert alert = Enter(oil, entry.row, entry.value);
         if (alert != RangeAlert::None) {
             const std::string_view message = MessageOf(alert);
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
@@ -389,9 +414,9 @@ int main(int argc, char** argv) {
     if (*chart) {
         std::vector<ChartMark> marks;
         for (const HeatingPoint& p : plan.points) marks.push_back({p.temperature, p.viscosity});
-        std::FILE* file = std::fopen(chartPath.c_str(), "wb");
         const std::string svg = ChartSvg(oil, marks);
         if (chartPath == "-") return Write(svg);
+        std::FILE* file = std::fopen(chartPath.c_str(), "wb");
         const bool written =
             file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
         int error = errno;
@@ -410,8 +435,10 @@ int main(int argc, char** argv) {
         if (!questions.empty()) json["heating"] = HeatingJson(oil, plan);
         return Write(JsonText(json, 2) + "\n");
     }
-    std::string out = Report(oil, format);
-    if (grade) out += GradeSection(oil, format, labFigures);
+    // One oil's graded CSV is one table, the check's, with the sheet's figures first.
+    std::string out =
+        grade && format == Format::Csv ? GradedCsv(oil, labFigures) : Report(oil, format);
+    if (grade && format != Format::Csv) out += GradeSection(oil, format, labFigures);
     if (!questions.empty()) out += HeatingSection(oil, plan, format);
     return Write(out);
 }

@@ -13,3 +13,6 @@ struct GivenEntry {
 
 // One note per overridden entry, naming both, in the order given.
 std::vector<std::string> OverrideNotes(const std::vector<GivenEntry>& entries);
+
+// Whether an entry on one row replaces an earlier one on the other.
+bool Overrides(int row, int earlierRow);

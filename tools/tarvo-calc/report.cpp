@@ -12,24 +12,9 @@ namespace {
 
 constexpr std::size_t kTableColumn = 9;  // the width of a value on the sheet
 
-void AppendJsonNumber(std::string& out, Real value) {
-    char text[kValueTextSize];
-    out.append(text, JsonNumber(value, text));
-}
-
-void AppendLine(std::string& out, long line) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, line);
-    out.append(text, result.ptr);
-}
-
 void AppendRight(std::string& out, std::string_view text, std::size_t width) {
     if (text.size() < width) out.append(width - text.size(), ' ');
     out += text;
-}
-
-std::size_t ColumnWidth(std::string_view name) {
-    return std::max(name.size(), kTableColumn);
 }
 
 std::string Table(const Oil& oil) {
@@ -55,8 +40,7 @@ std::string Table(const Oil& oil) {
     return out;
 }
 
-void CsvHeader(std::string& out, bool withLine) {
-    if (withLine) out += "line,";
+void CsvHeader(std::string& out) {
     for (int row : kShownRows) {
         out += NameOfRow(row);
         out += ',';
@@ -114,7 +98,7 @@ std::string Report(const Oil& oil, Format format) {
             return Table(oil);
         case Format::Csv: {
             std::string out;
-            CsvHeader(out, false);
+            CsvHeader(out);
             CsvValues(out, oil);
             return out;
         }
@@ -125,140 +109,6 @@ std::string Report(const Oil& oil, Format format) {
         }
     }
     return {};
-}
-
-void RecordWriter::Header(std::string& out) const {
-    switch (format_) {
-        case Format::Table:
-            AppendRight(out, "line", 6);
-            for (int row : kShownRows) {
-                out += ' ';
-                AppendRight(out, NameOfRow(row), ColumnWidth(NameOfRow(row)));
-            }
-            for (LabItem item : labColumns_) {
-                out += ' ';
-                AppendRight(out, InfoOf(item).id, ColumnWidth(InfoOf(item).id));
-            }
-            out += "  verdict\n";
-            break;
-        case Format::Csv:
-            CsvHeader(out, true);
-            for (LabItem item : labColumns_) {
-                out.insert(out.size() - 1, 1, ',');
-                out.insert(out.size() - 1, InfoOf(item).id);
-            }
-            break;
-        case Format::Json:
-            break;  // JSON Lines: every record stands alone
-    }
-}
-
-// The laboratory's figures of a record: blank where the line gives none.
-void RecordWriter::AppendLab(std::string& out, const LabFigures& lab) const {
-    for (LabItem item : labColumns_) {
-        char text[kValueTextSize];
-        const std::size_t length = lab[item] ? ValueText(*lab[item], text) : 0;
-        if (format_ == Format::Table) {
-            out += ' ';
-            AppendRight(out, std::string_view(text, length), ColumnWidth(InfoOf(item).id));
-        } else {
-            out += ',';
-            out.append(text, length);
-        }
-    }
-}
-
-void RecordWriter::Record(std::string& out, long line, const Oil& oil,
-                          const LabFigures& lab) const {
-    switch (format_) {
-        case Format::Table: {
-            char number[24];
-            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
-            AppendRight(out, std::string_view(number, end - number), 6);
-            for (int row : kShownRows) {
-                char text[kValueTextSize];
-                const std::size_t length = ValueText(oil.values[row], text);
-                out += ' ';
-                AppendRight(out, std::string_view(text, length), ColumnWidth(NameOfRow(row)));
-            }
-            AppendLab(out, lab);
-            out += "  ";
-            out += TextOf(oil.panel).id;
-            out += '\n';
-            break;
-        }
-        case Format::Csv:
-            AppendLine(out, line);
-            out += ',';
-            CsvValues(out, oil);
-            if (!labColumns_.empty()) {
-                out.pop_back();  // the line break, after the laboratory's figures
-                AppendLab(out, lab);
-                out += '\n';
-            }
-            break;
-        case Format::Json: {
-            out += "{\"line\":";
-            AppendLine(out, line);
-            out += ",\"values\":{";
-            bool first = true;
-            for (int row : kShownRows) {
-                if (!first) out += ',';
-                first = false;
-                out += '"';
-                out += NameOfRow(row);
-                out += "\":";
-                AppendJsonNumber(out, oil.values[row]);
-            }
-            out += "},\"verdict\":\"";
-            out += TextOf(oil.panel).id;
-            out += '"';
-            if (!labColumns_.empty()) {
-                out += ",\"lab\":{";
-                bool firstLab = true;
-                for (LabItem item : labColumns_) {
-                    if (!lab[item]) continue;
-                    if (!firstLab) out += ',';
-                    firstLab = false;
-                    out += '"';
-                    out += InfoOf(item).id;
-                    out += "\":";
-                    AppendJsonNumber(out, *lab[item]);
-                }
-                out += '}';
-            }
-            out += "}\n";
-            break;
-        }
-    }
-}
-
-void RecordWriter::Failure(std::string& out, long line, std::string_view message) const {
-    switch (format_) {
-        case Format::Table: {
-            char number[24];
-            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
-            AppendRight(out, std::string_view(number, end - number), 6);
-            out += "  error: ";
-            out += message;
-            out += '\n';
-            break;
-        }
-        case Format::Csv:
-            AppendLine(out, line);
-            out += ',';
-            out.append(std::size(kShownRows), ',');
-            out += "error";
-            out.append(labColumns_.size(), ',');
-            out += '\n';
-            break;
-        case Format::Json: {
-            nlohmann::ordered_json record = {{"line", line}, {"error", message}};
-            out += JsonText(record, -1);
-            out += '\n';
-            break;
-        }
-    }
 }
 
 // The double nearest to the figure, which the JSON library writes in the shortest text that

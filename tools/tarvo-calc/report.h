@@ -4,9 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "calc/lab_figures.h"
 #include "oil/oil.h"
 
 enum class Format { Table, Csv, Json };
@@ -39,25 +37,3 @@ inline constexpr int kShownRows[] = {kDensity15Row,
                                      kEnergyPerKilogramRow,
                                      kEnergyPerLitreRow,
                                      kAirMassRow};
-
-// Records of a batch, one per oil, appended to a buffer that the caller flushes. Every record
-// carries the number of the input line it answers.
-class RecordWriter {
-  public:
-    explicit RecordWriter(Format format) : format_(format) {}
-
-    // The laboratory's figures the input gives, in its order: every record then carries them,
-    // after the sheet's (CSV and table columns named by their ids, JSON "lab").
-    void SetLabColumns(std::vector<LabItem> items) { labColumns_ = std::move(items); }
-
-    void Header(std::string& out) const;
-    void Record(std::string& out, long line, const Oil& oil, const LabFigures& lab = {}) const;
-    // A line that gave no oil: the values are left empty.
-    void Failure(std::string& out, long line, std::string_view message) const;
-
-  private:
-    void AppendLab(std::string& out, const LabFigures& lab) const;
-
-    Format format_;
-    std::vector<LabItem> labColumns_;
-};

@@ -1,0 +1,335 @@
+#include "tarvo-calc/batch_records.h"
+
+#include <charconv>
+
+#include "tarvo-calc/grade_report.h"
+#include "tarvo-calc/oil_json.h"
+#include "tarvo-calc/value_format.h"
+
+namespace {
+
+constexpr std::size_t kLineWidth = 6;
+constexpr std::size_t kTableColumn = 9;  // the width of a value on the sheet
+constexpr std::string_view kLightestGrade = "lightest-grade";
+
+void AppendNumber(std::string& out, long number) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, number).ptr);
+}
+
+void AppendRight(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+std::size_t ColumnWidth(std::string_view name) {
+    return std::max(name.size(), kTableColumn);
+}
+
+// The table's text columns after the figures, left-aligned: the verdict (its ids are at most
+// this long), the lightest grade and the kept columns.
+constexpr std::size_t kVerdictWidth = 14;
+constexpr std::string_view kLightestGradeHeading = "lightest grade";
+constexpr std::size_t kKeptWidth = 10;
+
+void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
+    out += "  ";
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void EndTableLine(std::string& out) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += '\n';
+}
+
+// The grade check's columns, from the check's own JSON: its grades, then its sulphur limits.
+std::vector<std::string> GradeColumns() {
+    std::vector<std::string> columns = {std::string(kLightestGrade)};
+    const nlohmann::ordered_json check = GradeJson(DefaultOil());
+    for (const auto& grade : check["grades"]) columns.push_back(grade["grade"]);
+    for (const auto& [name, limit] : check["sulphur"].items()) {
+        if (limit.is_object() && limit.contains("met")) columns.push_back("sulphur-" + name);
+    }
+    return columns;
+}
+
+// "met", or "exceeded:" with the properties over the limit.
+std::string Judged(const nlohmann::ordered_json& check) {
+    if (check["met"] == true) return "met";
+    std::string text = "exceeded:";
+    if (check.contains("properties")) {
+        for (const auto& [name, property] : check["properties"].items()) {
+            if (property.contains("met") && property["met"] == false) text += " " + name;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+RecordWriter::RecordWriter(Format format, BatchLayout layout)
+    : format_(format), layout_(std::move(layout)) {
+    if (layout_.grade) gradeColumns_ = GradeColumns();
+}
+
+// A field as CSV writes it: quoted when the reader would otherwise split or trim it.
+void RecordWriter::Cell(std::string& out, std::string_view text) const {
+    const bool quoted = text.find_first_of(std::string{layout_.delimiter, '"', '\n', '\r'}) !=
+                            std::string_view::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                                           text.front() == '\t' || text.back() == '\t'));
+    if (!quoted) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void RecordWriter::Figure(std::string& out, Real value) const {
+    char text[kValueTextSize];
+    const std::size_t length = ValueText(value, text);
+    if (layout_.delimiter == ';') {
+        for (std::size_t i = 0; i < length; ++i) text[i] = text[i] == '.' ? ',' : text[i];
+    }
+    out.append(text, length);
+}
+
+// The laboratory's figures of a record, blank where the line gives none: right-aligned
+// under their names in the table, a field each in CSV.
+void RecordWriter::LabCells(std::string& out, const LabFigures& lab) const {
+    for (LabItem item : layout_.lab) {
+        if (format_ == Format::Table) {
+            char text[kValueTextSize];
+            const std::size_t length = lab[item] ? ValueText(*lab[item], text) : 0;
+            out += ' ';
+            AppendRight(out, std::string_view(text, length), ColumnWidth(InfoOf(item).id));
+        } else {
+            out += layout_.delimiter;
+            if (lab[item]) Figure(out, *lab[item]);
+        }
+    }
+}
+
+void RecordWriter::GradeCells(std::string& out, const Oil& oil, const LabFigures& lab) const {
+    const char d = layout_.delimiter;
+    if (const std::optional<std::string> why = WhyNotGraded(oil)) {
+        out += d;
+        Cell(out, *why);
+        out.append(gradeColumns_.size() - 1, d);
+        return;
+    }
+    const nlohmann::ordered_json check = GradeJson(oil, lab);
+    out += d;
+    if (check["lightest-met"].is_string()) Cell(out, check["lightest-met"].get<std::string>());
+    for (const auto& grade : check["grades"]) {
+        out += d;
+        Cell(out, Judged(grade));
+    }
+    for (const auto& [name, limit] : check["sulphur"].items()) {
+        if (!limit.is_object() || !limit.contains("met")) continue;
+        out += d;
+        out += limit["met"] == true ? "met" : "exceeded";
+    }
+}
+
+void RecordWriter::KeptJson(std::string& out, std::span<const std::string_view> kept) const {
+    if (layout_.kept.empty()) return;
+    nlohmann::ordered_json columns = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < layout_.kept.size() && i < kept.size(); ++i) {
+        columns[layout_.kept[i]] = std::string(kept[i]);
+    }
+    out += ",\"kept\":";
+    out += JsonText(columns, -1);
+}
+
+void RecordWriter::Header(std::string& out) const {
+    const char d = layout_.delimiter;
+    switch (format_) {
+        case Format::Table:
+            AppendRight(out, "line", kLineWidth);
+            for (int row : kShownRows) {
+                out += ' ';
+                AppendRight(out, NameOfRow(row), ColumnWidth(NameOfRow(row)));
+            }
+            for (LabItem item : layout_.lab) {
+                out += ' ';
+                AppendRight(out, InfoOf(item).id, ColumnWidth(InfoOf(item).id));
+            }
+            AppendLeft(out, "verdict", kVerdictWidth);
+            if (layout_.grade) AppendLeft(out, kLightestGradeHeading, 0);
+            for (const std::string& name : layout_.kept) {
+                AppendLeft(out, name, std::max(name.size(), kKeptWidth));
+            }
+            EndTableLine(out);
+            break;
+        case Format::Csv:
+            out += "line";
+            for (std::size_t i = 0; i < layout_.keptBefore; ++i) {
+                out += d;
+                Cell(out, layout_.kept[i]);
+            }
+            for (int row : kShownRows) {
+                out += d;
+                out += NameOfRow(row);
+            }
+            out += d;
+            out += "verdict";
+            for (LabItem item : layout_.lab) {
+                out += d;
+                out += InfoOf(item).id;
+            }
+            for (const std::string& name : gradeColumns_) {
+                out += d;
+                Cell(out, name);
+            }
+            for (std::size_t i = layout_.keptBefore; i < layout_.kept.size(); ++i) {
+                out += d;
+                Cell(out, layout_.kept[i]);
+            }
+            out += d;
+            out += "error\n";
+            break;
+        case Format::Json:
+            break;  // JSON Lines: every record stands alone
+    }
+}
+
+void RecordWriter::Record(std::string& out, long line, std::span<const std::string_view> kept,
+                          const Oil& oil, const LabFigures& lab) const {
+    const char d = layout_.delimiter;
+    switch (format_) {
+        case Format::Table: {
+            char number[24];
+            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
+            AppendRight(out, std::string_view(number, end - number), kLineWidth);
+            for (int row : kShownRows) {
+                char text[kValueTextSize];
+                const std::size_t length = ValueText(oil.values[row], text);
+                out += ' ';
+                AppendRight(out, std::string_view(text, length), ColumnWidth(NameOfRow(row)));
+            }
+            LabCells(out, lab);
+            AppendLeft(out, TextOf(oil.panel).id, kVerdictWidth);
+            if (layout_.grade) {
+                const std::optional<std::string> why = WhyNotGraded(oil);
+                const nlohmann::ordered_json check =
+                    why ? nlohmann::ordered_json() : GradeJson(oil, lab);
+                AppendLeft(out,
+                           why ? "not graded"
+                           : check["lightest-met"].is_string()
+                               ? check["lightest-met"].get<std::string>()
+                               : "none",
+                           kLightestGradeHeading.size());
+            }
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                AppendLeft(out, kept[i], std::max(layout_.kept[i].size(), kKeptWidth));
+            }
+            EndTableLine(out);
+            break;
+        }
+        case Format::Csv:
+            AppendNumber(out, line);
+            for (std::size_t i = 0; i < layout_.keptBefore && i < kept.size(); ++i) {
+                out += d;
+                Cell(out, kept[i]);
+            }
+            for (int row : kShownRows) {
+                out += d;
+                Figure(out, oil.values[row]);
+            }
+            out += d;
+            out += TextOf(oil.panel).id;
+            LabCells(out, lab);
+            if (layout_.grade) GradeCells(out, oil, lab);
+            for (std::size_t i = layout_.keptBefore; i < kept.size(); ++i) {
+                out += d;
+                Cell(out, kept[i]);
+            }
+            out += d;
+            out += '\n';
+            break;
+        case Format::Json: {
+            out += "{\"line\":";
+            AppendNumber(out, line);
+            KeptJson(out, kept);
+            out += ',';
+            // The single oil's members, without its opening brace.
+            const std::size_t at = out.size();
+            AppendOilJson(out, oil, JsonStyle::OneLine);
+            out.erase(at, 1);
+            if (!layout_.lab.empty()) {
+                out.pop_back();  // its closing brace
+                out += ",\"lab\":{";
+                bool first = true;
+                for (LabItem item : layout_.lab) {
+                    if (!lab[item]) continue;
+                    if (!first) out += ',';
+                    first = false;
+                    out += '"';
+                    out += InfoOf(item).id;
+                    out += "\":";
+                    AppendJsonValue(out, *lab[item]);
+                }
+                out += "}}";
+            }
+            if (layout_.grade) {
+                out.pop_back();  // its closing brace
+                out += ",\"grades\":";
+                const std::optional<std::string> why = WhyNotGraded(oil);
+                out += why ? JsonText(nlohmann::ordered_json{{"not-graded", *why}}, -1)
+                           : JsonText(GradeJson(oil, lab), -1);
+                out += '}';
+            }
+            out += '\n';
+            break;
+        }
+    }
+}
+
+void RecordWriter::Failure(std::string& out, long line, std::span<const std::string_view> kept,
+                           std::string_view message) const {
+    const char d = layout_.delimiter;
+    switch (format_) {
+        case Format::Table: {
+            char number[24];
+            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
+            AppendRight(out, std::string_view(number, end - number), kLineWidth);
+            out += "  error: ";
+            out += message;
+            for (std::string_view field : kept) AppendLeft(out, field, 0);
+            EndTableLine(out);
+            break;
+        }
+        case Format::Csv:
+            AppendNumber(out, line);
+            for (std::size_t i = 0; i < layout_.keptBefore && i < kept.size(); ++i) {
+                out += d;
+                Cell(out, kept[i]);
+            }
+            // The figures, the verdict, the laboratory's figures and the grades left empty.
+            out.append(std::size(kShownRows) + 1 + layout_.lab.size() + gradeColumns_.size(), d);
+            for (std::size_t i = layout_.keptBefore; i < kept.size(); ++i) {
+                out += d;
+                Cell(out, kept[i]);
+            }
+            out += d;
+            Cell(out, message);
+            out += '\n';
+            break;
+        case Format::Json: {
+            out += "{\"line\":";
+            AppendNumber(out, line);
+            KeptJson(out, kept);
+            out += ",\"error\":";
+            out += JsonText(std::string(message), -1);
+            out += "}\n";
+            break;
+        }
+    }
+}
