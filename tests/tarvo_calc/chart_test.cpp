@@ -335,4 +335,90 @@ TEST(TarvoCalcChart, MarkedPointsLieOnTheLineInsideThePlot) {
     EXPECT_EQ(labels, 2u);
 }
 
+// A blend's chart: the blend's own chart with a dashed line for each component through its
+// point at 50 degC (marked, with its figure), and a key naming each line with its share; no
+// two texts overlap, the key's included, however many components there are. "-" writes that
+// chart in place of the figures; a file gets the same chart and the figures go to standard
+// output as without it.
+TEST(TarvoCalcChart, ABlendsChartShowsItsComponentsLines) {
+    const struct {
+        std::vector<std::string> components;
+        std::vector<std::string> v50s;  // each component's, as its mark's label shows it
+        std::vector<std::string> key;
+    } cases[] = {
+        {{"70%m,density=0.991,v50=380,sulphur=2.8", "30%m,density=0.85,v50=3,sulphur=0.08"},
+         {"380.000", "3.000"},
+         {"blend", "component 1, 70.000 % m/m", "component 2, 30.000 % m/m"}},
+        {{"50%m,density=0.991,v50=380", "20%m,density=0.85,v50=3", "10%m,density=0.95,v80=30",
+          "10%m,v40=100", "10%m,v50=700"},
+         {"380.000", "3.000", "104.060", "62.016", "700.000"},
+         {"blend", "1: 50.000 % m/m", "2: 20.000 % m/m", "5: 10.000 % m/m"}},
+    };
+    const std::string path =
+        testing::TempDir() + "tarvo_blend_" + std::to_string(getpid()) + ".svg";
+    for (const auto& c : cases) {
+        std::vector<std::string> blend = {TARVO_CALC, "blend"};
+        for (const std::string& component : c.components) {
+            blend.insert(blend.end(), {"--component", component});
+        }
+        std::vector<std::string> toOutput = blend, toFile = blend;
+        toOutput.insert(toOutput.end(), {"--chart", "-"});
+        toFile.insert(toFile.end(), {"--chart", path});
+        const ProgramRun svg = RunProgram(toOutput);
+        ASSERT_EQ(svg.status, 0) << svg.err;
+        const ProgramRun figures = RunProgram(toFile);
+        EXPECT_EQ(figures.status, 0);
+        EXPECT_EQ(figures.out, RunProgram(blend).out);
+        EXPECT_EQ(Slurp(path), svg.out);
+
+        xmlDoc* doc =
+            xmlReadMemory(svg.out.data(), static_cast<int>(svg.out.size()), "blend.svg", nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        ASSERT_NE(doc, nullptr) << "not well-formed";
+        Drawing drawing;
+        Read(xmlDocGetRootElement(doc), drawing);
+        xmlFreeDoc(doc);
+        auto along = [](const std::map<std::string, std::string>& line, double x) {
+            const double x1 = std::stod(line.at("x1")), y1 = std::stod(line.at("y1"));
+            const double x2 = std::stod(line.at("x2")), y2 = std::stod(line.at("y2"));
+            return y1 + (x - x1) / (x2 - x1) * (y2 - y1);
+        };
+        const auto& point50 = drawing.byId.at("point-50");
+        EXPECT_NEAR(along(drawing.byId.at("oil-line"), std::stod(point50.at("cx"))),
+                    std::stod(point50.at("cy")), 0.01);
+        std::string texts;
+        for (const Drawing::Text& t : drawing.texts) texts += t.words + "\n";
+        for (std::size_t i = 0; i < c.components.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            SCOPED_TRACE("component " + n);
+            const auto& mark = drawing.byId.at("mark-" + n);
+            const double cx = std::stod(mark.at("x")) + std::stod(mark.at("width")) / 2;
+            const double cy = std::stod(mark.at("y")) + std::stod(mark.at("height")) / 2;
+            EXPECT_NEAR(along(drawing.byId.at("component-" + n), cx), cy, 0.01);
+            EXPECT_NE(texts.find("50.000 \u00B0C: " + c.v50s[i] + " cSt"), std::string::npos);
+        }
+        for (const std::string& words : c.key) {
+            EXPECT_NE(texts.find("\n" + words + "\n"), std::string::npos) << words;
+        }
+        for (std::size_t i = 0; i < drawing.texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < drawing.texts.size(); ++j) {
+                EXPECT_FALSE(Overlap(drawing.texts[i].box, drawing.texts[j].box))
+                    << '"' << drawing.texts[i].words << "\" and \"" << drawing.texts[j].words
+                    << '"';
+            }
+        }
+    }
+    // A chart's name is refused before anything is computed, and given once.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{TARVO_CALC, "blend", "--component", "100%m,v50=380", "--chart",
+                                   "blend.png"},
+          std::vector<std::string>{TARVO_CALC, "--chart", "a.svg", "blend", "--component",
+                                   "100%m,v50=380", "--chart", "b.svg"}}) {
+        const ProgramRun run = RunProgram(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("--chart"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace

@@ -28,6 +28,12 @@ void AddBlendCommand(CLI::App& app, BlendCli& blend) {
         ->check(CLI::IsMember({"table", "csv", "json"}));
     command->add_flag("--grade", blend.request.grade,
                       "also check the blend against the residual marine fuel grades");
+    blend.chartOption =
+        command
+            ->add_option("--chart", blend.chartPath,
+                         "write the blend's viscosity-temperature chart with its components' "
+                         "lines (SVG); - writes it to standard output instead of the figures")
+            ->type_name("FILE.svg");
     AddLabOptions(*command, blend.lab);
     blend.command = command;
 }

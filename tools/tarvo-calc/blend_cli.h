@@ -13,7 +13,9 @@ struct BlendCli {
     std::string format = "table";
     std::string temperature;  // the blend's operation setting, one of the two
     std::string viscosity;
-    LabCli lab;  // the blend's own figures
+    LabCli lab;             // the blend's own figures
+    std::string chartPath;  // empty: no chart
+    CLI::Option* chartOption = nullptr;
 };
 
 void AddBlendCommand(CLI::App& app, BlendCli& blend);

@@ -7,6 +7,7 @@
 #include "calc/blend.h"
 #include "oil/value_text.h"
 #include "oil/whole_oil.h"
+#include "tarvo-calc/blend_chart.h"
 #include "tarvo-calc/calc_status.h"
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/quoted.h"
@@ -334,6 +335,11 @@ BlendAnswer RunBlend(const BlendRequest& request) {
     }
     lab.season = request.lab.season;
 
+    if (request.chart) {
+        std::vector<BlendChartPart> chartParts;
+        for (const Component& c : components) chartParts.push_back({&c.oil, c.massShare});
+        answer.chart = BlendChartSvg(blend, chartParts);
+    }
     switch (request.format) {
         case Format::Table:
             answer.out = Table(components, blend, target, request.grade, lab);

@@ -22,11 +22,13 @@ struct BlendRequest {
     bool grade = false;
     // The laboratory's figures of the blend itself, over those it takes from its components.
     LabFigures lab;
+    bool chart = false;  // the answer then carries the chart too
 };
 
 struct BlendAnswer {
     int status = calc_status::kSucceeded;
     std::string out;
+    std::string chart;  // SVG, when asked for
     std::string error;  // one line, without its line break
 };
 

@@ -81,7 +81,7 @@ constexpr const char* kUsageText =
     "                  [--viscosity-at T ...] [--temperature-for V ...]\n"
     "       tarvo-calc blend --component SHARE,NAME=N,... [--component ...]\n"
     "                  [--target-v50 N] [--op-temperature N | --op-viscosity N] [--grade]\n"
-    "                  [--format table|csv|json]\n"
+    "                  [--format table|csv|json] [--chart FILE.svg]\n"
     "       tarvo-calc quantity [--tank NAME] --volume N --temperature N --density N\n"
     "                  [--format table|csv|json]\n"
     "       tarvo-calc quantity --tanks FILE|- [--density N] [--format table|csv|json]\n"
@@ -108,6 +108,34 @@ std::string GradedCsv(const Oil& oil, const LabFigures& lab) {
 int Usage(const std::string& message) {
     std::fprintf(stderr, "tarvo-calc: %s\n%s", message.c_str(), kUsageText);
     return kUsage;
+}
+
+// A chart's name: "-" for standard output, else a name ending in .svg.
+bool ChartNameFits(const std::string& path) {
+    return path == "-" || (path.size() >= 4 && path.substr(path.size() - 4) == ".svg");
+}
+
+int ChartNameRefused(const std::string& path) {
+    return Usage("--chart " + Quoted(path) +
+                 ": the chart is SVG, so its name ends in .svg (- writes it to standard output)");
+}
+
+// Writes the chart to its file; for "-" the chart is the whole output, in place of the
+// figures, and the caller writes nothing more.
+int WriteChart(const std::string& path, const std::string& svg) {
+    if (path == "-") return Write(svg);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written =
+        file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    int error = errno;
+    const bool closed = file != nullptr && std::fclose(file) == 0;
+    if (!closed) error = errno;
+    if (!written || !closed) {
+        std::fprintf(stderr, "tarvo-calc: %s: cannot write the chart: %s\n", path.c_str(),
+                     std::strerror(error));
+        return kRejected;
+    }
+    return kSucceeded;
 }
 
 int Batch(const std::string& path, const BatchOptions& options) {
@@ -303,7 +331,11 @@ int main(int argc, char** argv) {
                              option->get_name().substr(2) + "=N");
             }
         }
-        if (*batch || *chart) return Usage("--batch and --chart are not for a blend");
+        if (*batch) return Usage("--batch is not for a blend");
+        if (*chart && blend.chartOption->count() > 0) {
+            return Usage("--chart is given once, before blend or after it");
+        }
+        if (*chart) blend.chartPath = chartPath;
         if (AnyLabOption(lab)) {
             return Usage(
                 "give the blend's laboratory figures after blend, a component's as NAME=N");
@@ -312,6 +344,10 @@ int main(int argc, char** argv) {
             blend.format = formatName;
         }
         blend.request.grade = blend.request.grade || grade;
+        if (!blend.chartPath.empty() && !ChartNameFits(blend.chartPath)) {
+            return ChartNameRefused(blend.chartPath);
+        }
+        blend.request.chart = !blend.chartPath.empty();
         std::string error;
         if (!CompleteBlendRequest(blend, error)) return Usage(error);
         const BlendAnswer answer = RunBlend(blend.request);
@@ -320,14 +356,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", answer.error.c_str());
             return answer.status;
         }
+        if (blend.request.chart) {
+            const int status = WriteChart(blend.chartPath, answer.chart);
+            if (status != kSucceeded || blend.chartPath == "-") return status;
+        }
         return Write(answer.out);
     }
-    if (*chart && chartPath != "-" &&
-        (chartPath.size() < 4 || chartPath.substr(chartPath.size() - 4) != ".svg")) {
-        return Usage("--chart " + Quoted(chartPath) +
-                     ": the chart is SVG, so its name ends in .svg (- writes it to standard "
-                     "output)");
-    }
+    if (*chart && !ChartNameFits(chartPath)) return ChartNameRefused(chartPath);
     // Checked here to keep the help free of the noise.
     if (*batch) {
         if (*chart) return Usage("--chart cannot be given with --batch");
@@ -414,19 +449,8 @@ int main(int argc, char** argv) {
     if (*chart) {
         std::vector<ChartMark> marks;
         for (const HeatingPoint& p : plan.points) marks.push_back({p.temperature, p.viscosity});
-        const std::string svg = ChartSvg(oil, marks);
-        if (chartPath == "-") return Write(svg);
-        std::FILE* file = std::fopen(chartPath.c_str(), "wb");
-        const bool written =
-            file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-        int error = errno;
-        const bool closed = file != nullptr && std::fclose(file) == 0;
-        if (!closed) error = errno;
-        if (!written || !closed) {
-            std::fprintf(stderr, "tarvo-calc: %s: cannot write the chart: %s\n", chartPath.c_str(),
-                         std::strerror(error));
-            return kRejected;
-        }
+        const int status = WriteChart(chartPath, ChartSvg(oil, marks));
+        if (status != kSucceeded || chartPath == "-") return status;
     }
     if (format == Format::Json) {
         if (!grade && questions.empty()) return Write(Report(oil, format));
