@@ -97,6 +97,7 @@ RangeAlert Enter(Oil& oil, int row, Real value) {
     }
     Recalculate(oil.values, oil.base, row);
     oil.panel = PanelOf(JudgeIgnition(oil.values), oil.panel);
+    RecordEntry(oil.entries, row);
     return RangeAlert::None;
 }
 
@@ -116,6 +117,7 @@ RangeAlert EnterAll(Oil& oil, std::span<const Entry> entries, std::size_t& faile
             return alert;
         }
         if (i + 1 < entries.size()) FoldEntry(oil.base, e.row, e.value);
+        RecordEntry(oil.entries, e.row);
     }
     Recalculate(oil.values, oil.base, entries.back().row);
     const IgnitionVerdict verdict = JudgeIgnition(oil.values);

@@ -9,6 +9,7 @@
 
 #include "calc/limits.h"
 #include "calc/recalculation.h"
+#include "oil/origin.h"
 #include "oil/texts.h"
 
 // Short names of every shown row (inputs, then results): the options and CSV columns of the
@@ -31,6 +32,7 @@ struct Oil {
     RowValues values{};
     BaseQuantities base{};
     Panel panel = Panel::StandardValues;
+    EntryRecord entries;  // where each figure comes from: OriginOf(oil.entries, row)
 };
 
 // The common heavy fuel oil the sheet starts with, as stored (not recomputed).

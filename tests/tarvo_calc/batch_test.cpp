@@ -19,13 +19,22 @@
 
 namespace {
 
+const std::string kFigures =
+    "density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,energy,"
+    "energy-per-litre,air";
 const std::string kHeader =
-    "line,density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,"
-    "energy,energy-per-litre,air,verdict,error\n";
+    "line," + kFigures + ",verdict," +
+    "density-origin,v40-origin,v50-origin,v80-origin,ash-origin,water-origin,sulphur-origin,"
+    "op-temperature-origin,op-viscosity-origin,op-density-origin,ccai-origin,energy-origin,"
+    "energy-per-litre-origin,air-origin,error\n";
+// The fields between the line's number and its message: the figures, the verdict and the
+// figures' origins.
+constexpr std::size_t kRecordFields = 14 + 1 + 14;
 
-// The record of a line that gave no oil: its figures and verdict empty, its message last.
+// The record of a line that gave no oil: its figures, verdict and origins empty, its message
+// last.
 std::string Failed(const std::string& message) {
-    return std::string(15, ',') + "," + message + "\n";
+    return std::string(kRecordFields, ',') + "," + message + "\n";
 }
 
 TEST(TarvoCalcBatch, GoodAndBadLinesThroughTheProgram) {
@@ -180,20 +189,28 @@ TEST(TarvoCalcBatch, ColumnsWithoutANameHoldNoEntries) {
 // record after the verdict, blank where a line gives none; a malformed one fails its line;
 // named twice, the header.
 TEST(TarvoCalcBatch, LaboratoryFiguresInColumnsOfTheirNames) {
+    // After the verdict, the 15th field of the sheet's values, before the origins.
+    auto withLab = [](std::string record, const std::string& lab) {
+        std::size_t at = 0;
+        for (int field = 0; field < 15; ++field) at = record.find(',', at) + 1;
+        return record.insert(at - 1, lab);
+    };
     const std::string first = ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}}));
     std::string header = kHeader;
-    header.insert(header.find(",error"), ",flash-point,vanadium");
+    header.insert(header.find(",density-origin"), ",flash-point,vanadium");
     const Collected r =
         RunOver("density,flash_point,v50,vanadium\n0.95,72,300,180\n0.95,,300,\n0.95,hot,300,1\n");
-    EXPECT_EQ(r.out, header + "2," + first + ",72.000,180.000,\n3," + first + ",,,\n4" +
-                         std::string(17, ',') + ",\"flash-point: malformed number \"\"hot\"\"\"\n");
+    EXPECT_EQ(r.out, header + "2," + withLab(first, ",72.000,180.000") + ",\n3," +
+                         withLab(first, ",,") + ",\n4" + std::string(kRecordFields + 2, ',') +
+                         ",\"flash-point: malformed number \"\"hot\"\"\"\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{"in:4: flash-point: malformed number \"hot\""});
     const Collected twice = RunOver("v50,sodium,sodium\n300,1,2\n");
     EXPECT_EQ(twice.errors, std::vector<std::string>{"in:1: column \"sodium\" given twice"});
     // With semicolons, in decimal commas both ways.
     const Collected semicolons = RunOver("v50;sodium\n300;12,5\n");
-    EXPECT_NE(semicolons.out.find(";sodium;error\n2;"), std::string::npos) << semicolons.out;
-    EXPECT_NE(semicolons.out.find(";12,500;\n"), std::string::npos) << semicolons.out;
+    EXPECT_NE(semicolons.out.find(";verdict;sodium;density-origin;"), std::string::npos)
+        << semicolons.out;
+    EXPECT_NE(semicolons.out.find(";From830To860;12,500;"), std::string::npos) << semicolons.out;
 }
 
 // Nothing is written for a header that cannot be read: no record, no later line taken for it.
@@ -377,11 +394,12 @@ TEST(TarvoCalcBatch, KeptColumnsAreWrittenThroughInTheirPlaces) {
     EXPECT_EQ(c.errors, (std::vector<std::string>{
                             "in:1: kept as they stand: \"sample\", \"ship\", \"date, taken\"",
                             "in:3: The density has to be between 0.700 and 1.300 kg/dm3"}));
-    const std::string header =
-        "line,sample,density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,"
-        "op-density,ccai,energy,energy-per-litre,air,verdict,ship,\"date, taken\",error\n";
+    std::string header = kHeader;
+    header.insert(header.find(",error"), ",ship,\"date, taken\"");
+    header.insert(header.find(",density"), ",sample");
     EXPECT_EQ(c.out, header + "2,A1," + ExpectedCsvValues(ReplayEntries({{1, 0.95L}, {3, 300}})) +
-                         ",\"Borealis, II\",2026-01-02,\n" + "3,B7" + std::string(15, ',') +
+                         ",\"Borealis, II\",2026-01-02,\n" + "3,B7" +
+                         std::string(kRecordFields, ',') +
                          ",Cygnus,,The density has to be between 0.700 and 1.300 kg/dm3\n");
 }
 

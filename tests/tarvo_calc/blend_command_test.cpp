@@ -2,8 +2,10 @@
 // formulas worked out here, the inverse against its target, and the faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,17 @@ TEST(TarvoCalcBlend, AnOilAloneOrWithItselfIsTheOil) {
         args.insert(args.end(), {"--op-viscosity", "13", "--format", "json"});
         const ProgramRun run = Blend(args);
         ASSERT_EQ(run.status, 0) << args[1] << "\n" << run.err;
-        EXPECT_EQ(Json::parse(run.out)["blend"], Json::parse(oil.out)) << args[1];
+        // The same figures; those the oil was given the blend computes from its components.
+        Json blend = Json::parse(run.out)["blend"], single = Json::parse(oil.out);
+        for (auto& [name, row] : blend["rows"].items()) {
+            const bool mixed = name == "density" || name == "v50" || name == "ash" ||
+                               name == "water" || name == "sulphur";
+            if (mixed) {
+                EXPECT_EQ(row["origin"], "computed") << name;
+                single["rows"][name]["origin"] = "computed";
+            }
+        }
+        EXPECT_EQ(blend, single) << args[1];
     }
     // In the table and CSV too, the blend's sheet is printed as the oil's.
     const std::vector<std::string> oilArgs = {"--density", "0.991", "--v50",   "380",
@@ -130,16 +142,81 @@ TEST(TarvoCalcBlend, AnOilAloneOrWithItselfIsTheOil) {
         const ProgramRun blend =
             Blend({"--component", Component("100%m", kHeavy), "--format", format});
         ASSERT_EQ(blend.status, 0) << blend.err;
+        // The figures and the verdict: the marks and origins tell the blend's own.
         if (std::string(format) == "table") {
             ASSERT_GE(blend.out.size(), single.out.size());
-            EXPECT_EQ(blend.out.substr(blend.out.size() - single.out.size()), single.out);
+            auto figures = [](const std::string& table) {
+                std::istringstream lines(table);
+                std::string line, kept;
+                while (std::getline(lines, line)) {
+                    if (line.size() > 70) line.pop_back();  // the origin's mark
+                    kept += line + "\n";
+                }
+                return kept;
+            };
+            EXPECT_EQ(figures(blend.out.substr(blend.out.size() - single.out.size())),
+                      figures(single.out));
             EXPECT_EQ(blend.out.rfind("Blend by ideal mixing", 0), 0u) << blend.out;
         } else {
-            const std::string record = single.out.substr(single.out.find('\n') + 1);
-            EXPECT_NE(blend.out.find("\nblend,100.000,100.000," + record), std::string::npos)
+            std::string record = single.out.substr(single.out.find('\n') + 1);
+            record.resize(record.find(",entered"));
+            EXPECT_NE(blend.out.find("\nblend,100.000,100.000," + record + ",computed,"),
+                      std::string::npos)
                 << blend.out;
             EXPECT_EQ(blend.out.rfind("part,mass-share,volume-share,density,", 0), 0u);
         }
+    }
+}
+
+// A component's figure not given is the standard oil's, and the output says so in every
+// format; the blend's figure mixed from it is computed where another component gave its own,
+// the standard oil's where none did.
+TEST(TarvoCalcBlend, AComponentsFiguresNotGivenAreTheStandardOils) {
+    const std::vector<std::string> args = {
+        "--component", "70%m,density=0.991,v50=380,water=0.2,sulphur=2.8", "--component",
+        "30%m,density=0.85,v50=3,sulphur=0.08", "--format"};
+    auto run = [&](const char* format) {
+        std::vector<std::string> withFormat = args;
+        withFormat.push_back(format);
+        const ProgramRun result = Blend(withFormat);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    const std::string table = run("table");
+    for (const char* line :
+         {"\ncomponent 1 takes the standard oil's ash 0.040 % (not given)\n",
+          "\ncomponent 2 takes the standard oil's ash 0.040 %, water 0.400 % (not given)\n",
+          "\n Proportion of ash by mass                                    %         0.040*\n",
+          "\n Proportion of water and sediments by mass                    %         0.260 \n"}) {
+        EXPECT_NE(table.find(line), std::string::npos) << line << table;
+    }
+    // CSV: each part's origin columns, by name.
+    std::istringstream csv(run("csv"));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(csv, line);) {
+        rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, ',');) rows.back().push_back(f);
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    auto origin = [&](std::size_t part, const std::string& name) {
+        const auto at = std::find(rows[0].begin(), rows[0].end(), name + "-origin");
+        return at == rows[0].end() ? "" : rows[part].at(at - rows[0].begin());
+    };
+    const struct {
+        std::size_t part;  // 1, 2, 3 the blend
+        const char* name;
+        const char* origin;
+    } cases[] = {
+        {1, "water", "entered"},   {2, "water", "standard"},   {3, "water", "computed"},
+        {1, "ash", "standard"},    {2, "ash", "standard"},     {3, "ash", "standard"},
+        {2, "density", "entered"}, {3, "density", "computed"}, {3, "ccai", "computed"},
+    };
+    const Json json = Json::parse(run("json"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(origin(c.part, c.name), c.origin) << c.part << " " << c.name;
+        const Json& oil = c.part == 3 ? json["blend"] : json["components"][c.part - 1]["oil"];
+        EXPECT_EQ(oil["rows"][c.name]["origin"], c.origin) << c.part << " " << c.name;
     }
 }
 
@@ -151,7 +228,7 @@ TEST(TarvoCalcBlend, ANoughtShareHasNoSign) {
         const char* format;
         const char* line;
     } cases[] = {
-        {"table", "\n1           0.000       0.000       380.000 "},
+        {"table", "\n1           0.000       0.000       380.000="},
         {"csv", "\n1,0.000,0.000,"},
     };
     for (const auto& c : cases) {
@@ -330,11 +407,12 @@ TEST(TarvoCalcGrade, TheLightestGradeAndEachPropertyInEveryFormat) {
     const ProgramRun csv = Calc(args);
     // One table that csv.DictReader reads: the sheet's rows, then the check's.
     EXPECT_EQ(csv.out.rfind("check,property,value,unit,limit,result\n"
-                            "sheet,density,0.991,kg/dm3,,\n",
+                            "sheet,density,0.991,kg/dm3,,entered\n",
                             0),
               0u)
         << csv.out;
-    EXPECT_NE(csv.out.find("\nsheet,op-temperature,130.618,\u00B0C,,\n"), std::string::npos);
+    EXPECT_NE(csv.out.find("\nsheet,op-temperature,130.618,\u00B0C,,computed\n"),
+              std::string::npos);
     EXPECT_NE(csv.out.find("\nsheet,verdict,,,,From830To860\n"
                            "RMA 10,v50,380.000,cSt,10.000,exceeded\n"),
               std::string::npos)

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -28,7 +29,9 @@ ProgramRun RunCalc(const std::vector<std::string>& args, const std::string& inpu
 
 const std::string kCsvHeader =
     "density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,energy,"
-    "energy-per-litre,air,verdict\n";
+    "energy-per-litre,air,verdict,density-origin,v40-origin,v50-origin,v80-origin,ash-origin,"
+    "water-origin,sulphur-origin,op-temperature-origin,op-viscosity-origin,op-density-origin,"
+    "ccai-origin,energy-origin,energy-per-litre-origin,air-origin\n";
 
 using Entries = std::vector<std::pair<int, Real>>;
 
@@ -157,6 +160,7 @@ TEST(TarvoCalcCommand, HelpAndVersion) {
 TEST(TarvoCalcCommand, TableShowsLabelsUnitsValuesAndThePanel) {
     const ProgramRun outcome = RunCalc({"--water", "60"});
     ASSERT_EQ(outcome.status, 0);
+    constexpr const char* kMarks = " *****=***-*    ";  // by row, 1 to 15
     const Replay replay = ReplayEntries({{6, 60}});
     PropertySheet sheet;
     LoadLabels(sheet);
@@ -167,11 +171,98 @@ TEST(TarvoCalcCommand, TableShowsLabelsUnitsValuesAndThePanel) {
             label += c == kDegreeSign ? "\u00B0" : c == kRuleChar ? "\u2500" : std::string(1, c);
         }
         expected += label;
-        if (row != 10) expected.append(" ").append(FormatValue(replay.values[row]));
+        if (row != 10) {
+            // The sheet's figure, its last column holding the figure's origin: the water
+            // entered, the figures resting on it computed, the others the standard oil's.
+            std::string figure = FormatValue(replay.values[row]);
+            figure.back() = kMarks[row];
+            expected.append(" ").append(figure);
+        }
         expected += "\n";
     }
-    expected += "\n This fuel oil has not sufficient\n energy to be fired.\n";
+    expected +=
+        "\n This fuel oil has not sufficient\n energy to be fired.\n\n"
+        " = entered   * the standard oil's, as nothing it rests on was given\n"
+        " Figures without a mark are computed from those given.\n";
     EXPECT_EQ(outcome.out, expected);
+}
+
+// Every figure says where it comes from: entered, computed from figures of which one at
+// least was given, or the standard oil's as nothing it rests on was given. The same in the
+// JSON rows, the CSV's origin columns and the table's marks.
+TEST(TarvoCalcCommand, EveryFigureSaysWhereItComesFrom) {
+    const char* const names[] = {"density",
+                                 "v40",
+                                 "v50",
+                                 "v80",
+                                 "ash",
+                                 "water",
+                                 "sulphur",
+                                 "op-temperature",
+                                 "op-viscosity",
+                                 "op-density",
+                                 "ccai",
+                                 "energy",
+                                 "energy-per-litre",
+                                 "air"};
+    const struct {
+        std::vector<std::string> args;
+        const char* origins;  // by figure in the order above: e entered, c computed, s standard
+    } cases[] = {
+        {{}, "ssssssssssssss"},
+        {{"--density", "0.95"}, "essssssssccccc"},
+        {{"--v80", "30"}, "sccessscsccscs"},
+        {{"--water", "60"}, "sssssesssscccc"},
+        // An operation temperature moves with a later viscosity, as the sheet keeps the
+        // viscosity wanted there; entered after it, it stays.
+        {{"--op-temperature", "120", "--v50", "380"}, "scecsssccccscs"},
+        {{"--v50", "380", "--op-temperature", "120"}, "scecsssecccscs"},
+        {{"--ash", "0.1", "--op-viscosity", "13"}, "ssssessceccccc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        auto word = [&](std::size_t i) {
+            return std::string(c.origins[i] == 'e'   ? "entered"
+                               : c.origins[i] == 'c' ? "computed"
+                                                     : "standard");
+        };
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "json"});
+        const nlohmann::json json = nlohmann::json::parse(RunCalc(args).out);
+        args.back() = "csv";
+        std::istringstream csv(RunCalc(args).out);
+        std::string header, record;
+        std::getline(csv, header);
+        std::getline(csv, record);
+        auto fieldsOf = [](const std::string& line) {
+            std::vector<std::string> fields;
+            std::istringstream in(line);
+            for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+            return fields;
+        };
+        const std::vector<std::string> columns = fieldsOf(header), values = fieldsOf(record);
+        args.pop_back();
+        args.pop_back();
+        std::istringstream table(RunCalc(args).out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(table, line);) lines.push_back(line);
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(json["rows"][names[i]]["origin"], word(i)) << names[i];
+            const auto column =
+                std::find(columns.begin(), columns.end(), std::string(names[i]) + "-origin");
+            ASSERT_NE(column, columns.end()) << names[i];
+            EXPECT_EQ(values.at(column - columns.begin()), word(i)) << names[i];
+            // The table's rows 1 to 9, the rule, then 11 to 15: the mark after the figure.
+            const std::string& line = lines.at(i < 9 ? i : i + 1);
+            EXPECT_EQ(line.back(), c.origins[i] == 'e'   ? '='
+                                   : c.origins[i] == 'c' ? ' '
+                                                         : '*')
+                << line;
+        }
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            " = entered   * the standard oil's, as nothing it rests on was given"),
+                  lines.end());
+    }
 }
 
 TEST(TarvoCalcCommand, JsonHoldsNamesUnitsNumbersAndTheVerdict) {

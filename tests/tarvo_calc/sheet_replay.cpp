@@ -40,15 +40,17 @@ Replay ReplayEntries(const std::vector<std::pair<int, Real>>& entries) {
                 break;
         }
         StoreValues(sheet, values);
+        RecordEntry(replay.entries, row);
     }
     replay.values = ValuesOf(sheet);
     return replay;
 }
 
 std::string ExpectedCsvValues(const Replay& replay) {
+    constexpr int kShown[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
     std::string text;
-    for (int row : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15}) {
-        text += Trimmed(FormatValue(replay.values[row])) + ",";
-    }
-    return text + replay.verdict;
+    for (int row : kShown) text += Trimmed(FormatValue(replay.values[row])) + ",";
+    text += replay.verdict;
+    for (int row : kShown) text += "," + std::string(OriginWord(OriginOf(replay.entries, row)));
+    return text;
 }

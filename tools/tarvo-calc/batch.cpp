@@ -188,6 +188,7 @@ class Runner {
             Error(std::string(name_) + ": no header line");
             summary_.broken = true;
         }
+        if (writer_ && !summary_.broken && !summary_.writeFailed) writer_->Footer(out_);
         Flush(true);
         return summary_;
     }

@@ -156,6 +156,7 @@ void RecordWriter::Header(std::string& out) const {
             for (int row : kShownRows) {
                 out += ' ';
                 AppendRight(out, NameOfRow(row), ColumnWidth(NameOfRow(row)));
+                out += ' ';  // over the figures' origin marks
             }
             for (LabItem item : layout_.lab) {
                 out += ' ';
@@ -188,6 +189,7 @@ void RecordWriter::Header(std::string& out) const {
                 out += d;
                 Cell(out, name);
             }
+            AppendOriginNames(out, d);
             for (std::size_t i = layout_.keptBefore; i < layout_.kept.size(); ++i) {
                 out += d;
                 Cell(out, layout_.kept[i]);
@@ -198,6 +200,12 @@ void RecordWriter::Header(std::string& out) const {
         case Format::Json:
             break;  // JSON Lines: every record stands alone
     }
+}
+
+void RecordWriter::Footer(std::string& out) const {
+    if (format_ != Format::Table) return;
+    out += '\n';
+    out += kOriginFootnote;
 }
 
 void RecordWriter::Record(std::string& out, long line, std::span<const std::string_view> kept,
@@ -213,6 +221,7 @@ void RecordWriter::Record(std::string& out, long line, std::span<const std::stri
                 const std::size_t length = ValueText(oil.values[row], text);
                 out += ' ';
                 AppendRight(out, std::string_view(text, length), ColumnWidth(NameOfRow(row)));
+                out += OriginMark(OriginOf(oil.entries, row));
             }
             LabCells(out, lab);
             AppendLeft(out, TextOf(oil.panel).id, kVerdictWidth);
@@ -247,6 +256,7 @@ void RecordWriter::Record(std::string& out, long line, std::span<const std::stri
             out += TextOf(oil.panel).id;
             LabCells(out, lab);
             if (layout_.grade) GradeCells(out, oil, lab);
+            AppendOrigins(out, oil, d);
             for (std::size_t i = layout_.keptBefore; i < kept.size(); ++i) {
                 out += d;
                 Cell(out, kept[i]);
@@ -312,8 +322,10 @@ void RecordWriter::Failure(std::string& out, long line, std::span<const std::str
                 out += d;
                 Cell(out, kept[i]);
             }
-            // The figures, the verdict, the laboratory's figures and the grades left empty.
-            out.append(std::size(kShownRows) + 1 + layout_.lab.size() + gradeColumns_.size(), d);
+            // The figures, the verdict, the laboratory's figures, the grades and the origins
+            // left empty.
+            out.append(2 * std::size(kShownRows) + 1 + layout_.lab.size() + gradeColumns_.size(),
+                       d);
             for (std::size_t i = layout_.keptBefore; i < kept.size(); ++i) {
                 out += d;
                 Cell(out, kept[i]);

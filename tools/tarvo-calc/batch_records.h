@@ -6,9 +6,10 @@
 // CSV is one table, wide: line, the kept columns before the entries, the fourteen figures,
 // verdict, the laboratory's figures the input gives, with --grade lightest-grade and a column per
 // grade and per sulphur limit ("met", or "exceeded:" and the properties over the grade's limit),
-// the kept columns after the entries, and error (empty for an oil). An input separated by
-// semicolons gets its output so, with decimal commas. JSON Lines carry the single oil's object with
-// "line" and "kept" in front, and the laboratory's figures as "lab".
+// each figure's origin (NAME-origin), the kept columns after the entries, and error (empty for
+// an oil). In the table each figure carries its origin's mark, explained after the records. An
+// input separated by semicolons gets its output so, with decimal commas. JSON Lines carry the
+// single oil's object with "line" and "kept" in front, and the laboratory's figures as "lab".
 #pragma once
 
 #include <span>
@@ -32,6 +33,8 @@ class RecordWriter {
     RecordWriter(Format format, BatchLayout layout);
 
     void Header(std::string& out) const;
+    // After the last record: the table's footnote on its marks.
+    void Footer(std::string& out) const;
     // `kept` holds the line's kept fields (as many as the layout names).
     void Record(std::string& out, long line, std::span<const std::string_view> kept, const Oil& oil,
                 const LabFigures& lab = {}) const;

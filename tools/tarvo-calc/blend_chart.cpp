@@ -14,7 +14,7 @@ struct LineStyle {
     const char* colour;
     const char* dashes;
 };
-constexpr LineStyle kStyles[] = {{"#2e8b57", "8 4"},     {"#8e44ad", "3 3"},
+constexpr LineStyle kStyles[] = {{"#2e8b57", "8 4"},      {"#8e44ad", "3 3"},
                                  {"#b9770e", "10 3 2 3"}, {"#5d6d7e", "6 6"},
                                  {"#a93226", "2 4"},      {"#117a65", "12 3 3 3 3 3"}};
 constexpr const char* kBlendColour = "#14365c";  // the single oil's line colour
@@ -27,8 +27,8 @@ constexpr double kKeyRow = 15;
 constexpr std::size_t kKeyRows = 4;
 // Beyond one column of the key the words are short, to leave the headings their room.
 constexpr std::size_t kLongWordsUpTo = kKeyRows - 1;
-constexpr double kKeyGap = 16;   // between two columns
-constexpr double kSample = 26;   // the length of a line's sample in the key
+constexpr double kKeyGap = 16;    // between two columns
+constexpr double kSample = 26;    // the length of a line's sample in the key
 constexpr double kFontSize = 12;  // the chart's own
 
 std::string Number(double value) {
@@ -97,10 +97,10 @@ std::string BlendChartSvg(const Oil& blend, std::span<const BlendChartPart> part
         const double slope = (y80 - y40) / (x80 - x40);
         const LineStyle style = StyleOf(i);
         lines += "<line id=\"component-" + std::to_string(i + 1) + "\" x1=\"" + Number(s.left) +
-                 "\" y1=\"" + Number(y40 + (s.left - x40) * slope) + "\" x2=\"" +
-                 Number(s.right) + "\" y2=\"" + Number(y40 + (s.right - x40) * slope) +
-                 "\" stroke=\"" + style.colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"" +
-                 style.dashes + "\"/>\n";
+                 "\" y1=\"" + Number(y40 + (s.left - x40) * slope) + "\" x2=\"" + Number(s.right) +
+                 "\" y2=\"" + Number(y40 + (s.right - x40) * slope) + "\" stroke=\"" +
+                 style.colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"" + style.dashes +
+                 "\"/>\n";
     }
     lines += "</g>\n";
 

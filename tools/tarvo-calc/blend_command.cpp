@@ -1,5 +1,6 @@
 #include "tarvo-calc/blend_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,10 @@ constexpr std::string_view kLabMixing =
     "The laboratory's figures blend by mass where every component gives them, but flash point "
     "and pour point, which no average of the components' gives: those count for the blend only "
     "when given for the blend itself.";
+
+// The blend's rows that come of mixing its components' figures.
+constexpr int kMixedRows[] = {kDensity15Row, kViscosity50Row, kAshRow, kWaterAndSedimentsRow,
+                              kSulphurRow};
 
 enum class ShareKind { None, Mass, Volume };
 
@@ -203,6 +208,14 @@ void AppendCell(std::string& out, std::string_view text, std::size_t width) {
     if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
+// A figure with its origin's mark, as the sheet's table shows it.
+std::string Marked(const Oil& oil, int row) {
+    std::string text = Text(oil.values[row]);
+    const char mark = OriginMark(OriginOf(oil.entries, row));
+    if (mark != ' ') text += mark;
+    return text;
+}
+
 std::string TargetLine(Real target, const Component& second) {
     return "The share of component 2 for " + Text(target) +
            " cSt at 50 °C: " + Percent(second.massShare) + " % m/m, " +
@@ -222,9 +235,20 @@ std::string Table(const std::vector<Component>& components, const Oil& blend,
         AppendCell(out, std::to_string(i + 1), kCell);
         AppendCell(out, Percent(c.massShare), kCell);
         AppendCell(out, Percent(c.volumeShare), kCell);
-        AppendCell(out, Text(c.oil.values[kViscosity50Row]), kCell);
-        out += Text(c.oil.values[kCcaiRow]);
+        AppendCell(out, Marked(c.oil, kViscosity50Row), kCell);
+        out += Marked(c.oil, kCcaiRow);
         out += '\n';
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        std::string standard;
+        for (int row = 1; row <= kLastComponentRow; ++row) {
+            if (OriginOf(components[i].oil.entries, row) != Origin::Standard) continue;
+            standard += (standard.empty() ? "" : ", ") + std::string(NameOfRow(row)) + " " +
+                        Text(components[i].oil.values[row]) + " " + UnitOfRow(row);
+        }
+        if (!standard.empty()) {
+            out += Named(i) + " takes the standard oil's " + standard + " (not given)\n";
+        }
     }
     if (target) out += TargetLine(*target, components[1]);
     out += '\n';
@@ -261,7 +285,8 @@ std::string Json(const std::vector<Component>& components, const Oil& blend,
         parts.push_back({{"mass-share", JsonValue(c.massShare * 100)},
                          {"volume-share", JsonValue(c.volumeShare * 100)},
                          {"v50", JsonValue(c.oil.values[kViscosity50Row])},
-                         {"ccai", JsonValue(c.oil.values[kCcaiRow])}});
+                         {"ccai", JsonValue(c.oil.values[kCcaiRow])},
+                         {"oil", OilJson(c.oil)}});
     }
     nlohmann::ordered_json json = {{"mixing", kMixing}, {"components", parts}};
     if (target) json["target-v50"] = JsonValue(*target);
@@ -303,11 +328,11 @@ BlendAnswer RunBlend(const BlendRequest& request) {
             {b.density15, b.viscosity50, b.ash, b.waterAndSediments, b.sulphur, c.massShare});
     }
     const BlendResult mixed = Blend(parts);
-    std::vector<Entry> entries = {{1, mixed.density15},
-                                  {3, mixed.viscosity50},
-                                  {5, mixed.ash},
-                                  {6, mixed.waterAndSediments},
-                                  {7, mixed.sulphur}};
+    std::vector<Entry> entries = {{kDensity15Row, mixed.density15},
+                                  {kViscosity50Row, mixed.viscosity50},
+                                  {kAshRow, mixed.ash},
+                                  {kWaterAndSedimentsRow, mixed.waterAndSediments},
+                                  {kSulphurRow, mixed.sulphur}};
     for (const auto& [row, text] : request.settings) {
         Real value = 0;
         if (!ReadValueText(text, value)) {
@@ -320,6 +345,14 @@ BlendAnswer RunBlend(const BlendRequest& request) {
     std::size_t failed = 0;
     const RangeAlert alert = EnterAll(blend, entries, failed);
     if (alert != RangeAlert::None) return fail({kRejected, std::string(MessageOf(alert))});
+    // The mixed figures are the blend's results, resting on the components' figures: the
+    // standard oil's where no component gave its own.
+    for (int row : kMixedRows) {
+        const bool given = std::any_of(components.begin(), components.end(), [row](const auto& c) {
+            return OriginOf(c.oil.entries, row) != Origin::Standard;
+        });
+        RecordDerived(blend.entries, row, given);
+    }
     if (request.grade) {
         if (const std::optional<std::string> why = WhyNotGraded(blend)) {
             return fail({kRejected, *why});

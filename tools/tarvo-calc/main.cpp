@@ -89,7 +89,7 @@ constexpr const char* kUsageText =
     "       tarvo-calc --help | --version\n";
 
 // One oil with --grade in CSV as one long table, the check's own: the sheet's figures and
-// verdict first, as rows "sheet,NAME,VALUE,UNIT,," and "sheet,verdict,,,,ID".
+// verdict first, as rows "sheet,NAME,VALUE,UNIT,,ORIGIN" and "sheet,verdict,,,,ID".
 std::string GradedCsv(const Oil& oil, const LabFigures& lab) {
     std::string check = GradeSection(oil, Format::Csv, lab);
     check.erase(0, check.find_first_not_of('\n'));
@@ -98,8 +98,8 @@ std::string GradedCsv(const Oil& oil, const LabFigures& lab) {
     for (int row : kShownRows) {
         char text[kValueTextSize];
         sheet += "sheet," + std::string(NameOfRow(row)) + "," +
-                 std::string(text, ValueText(oil.values[row], text)) + "," + UnitOfRow(row) +
-                 ",,\n";
+                 std::string(text, ValueText(oil.values[row], text)) + "," + UnitOfRow(row) + ",," +
+                 std::string(OriginWord(OriginOf(oil.entries, row))) + "\n";
     }
     sheet += "sheet,verdict,,,," + std::string(TextOf(oil.panel).id) + "\n";
     return check.insert(afterHeader, sheet);

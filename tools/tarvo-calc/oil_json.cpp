@@ -13,13 +13,14 @@ namespace {
 constexpr std::size_t kPanels = 5;
 constexpr std::size_t kValues = std::size(kShownRows);
 
-// The text of a record with its values cut out: pieces[0], value 1, pieces[1], ... value 14,
-// pieces[14].
-using Pieces = std::array<std::string, kValues + 1>;
+// The text of a record with its values and their origins cut out: pieces[0], value 1,
+// pieces[1], origin 1, pieces[2], value 2, ... origin 14, pieces[28].
+using Pieces = std::array<std::string, 2 * kValues + 1>;
 
-// A value no figure can take: put in every value's place, found again in the text.
-std::string Mark(std::size_t index) {
-    return "\x01value" + std::to_string(index) + "\x01";
+// A text no figure or origin can take: put in every value's and origin's place, found again
+// in the text.
+std::string Mark(std::string_view what, std::size_t index) {
+    return "\x01" + std::string(what) + std::to_string(index) + "\x01";
 }
 
 Pieces Cut(Panel panel, JsonStyle style) {
@@ -27,19 +28,23 @@ Pieces Cut(Panel panel, JsonStyle style) {
     oil.panel = panel;
     nlohmann::ordered_json json = OilJson(oil);
     for (std::size_t i = 0; i < kValues; ++i) {
-        json["rows"][std::string(NameOfRow(kShownRows[i]))]["value"] = Mark(i);
+        nlohmann::ordered_json& row = json["rows"][std::string(NameOfRow(kShownRows[i]))];
+        row["value"] = Mark("value", i);
+        row["origin"] = Mark("origin", i);
     }
-    // The marks come out quoted and with their control bytes escaped.
+    // The marks come out quoted and with their control bytes escaped; an origin is a word in
+    // quotes, which stay in the pieces.
     const std::string text = JsonText(json, style == JsonStyle::Indented ? 2 : -1);
     Pieces pieces;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < kValues; ++i) {
-        const std::string mark = JsonText(Mark(i), -1);
+    for (std::size_t i = 0; i < 2 * kValues; ++i) {
+        const std::string quoted = JsonText(Mark(i % 2 == 0 ? "value" : "origin", i / 2), -1);
+        const std::string mark = i % 2 == 0 ? quoted : quoted.substr(1, quoted.size() - 2);
         const std::size_t at = text.find(mark, from);
         pieces[i] = text.substr(from, at - from);
         from = at + mark.size();
     }
-    pieces[kValues] = text.substr(from);
+    pieces[2 * kValues] = text.substr(from);
     return pieces;
 }
 
@@ -75,8 +80,10 @@ void AppendJsonValue(std::string& out, Real value) {
 void AppendOilJson(std::string& out, const Oil& oil, JsonStyle style) {
     const Pieces& pieces = PiecesOf(oil.panel, style);
     for (std::size_t i = 0; i < kValues; ++i) {
-        out += pieces[i];
+        out += pieces[2 * i];
         AppendJsonValue(out, oil.values[kShownRows[i]]);
+        out += pieces[2 * i + 1];
+        out += OriginWord(OriginOf(oil.entries, kShownRows[i]));
     }
-    out += pieces[kValues];
+    out += pieces[2 * kValues];
 }

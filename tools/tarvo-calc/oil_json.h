@@ -1,6 +1,7 @@
 // One oil's JSON record written fast: the text of OilJson(oil) dumped as JsonText dumps it,
 // without building the JSON object. The record's shape comes from OilJson itself: its text is
-// cut once, per panel, around the values, and only the numbers are written per oil.
+// cut once, per panel, around the values and their origins, and only the numbers and the
+// origins' words are written per oil.
 #pragma once
 
 #include <string>

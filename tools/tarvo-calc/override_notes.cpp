@@ -4,14 +4,6 @@
 
 namespace {
 
-// The kinds of entry of which the sheet keeps one: the three viscosities, the two operation
-// settings; every other row is a kind of its own.
-int KindOf(int row) {
-    if (row >= kViscosity40Row && row <= kViscosity80Row) return kViscosity40Row;
-    if (row == kOperationViscosityRow) return kOperationTemperatureRow;
-    return row;
-}
-
 std::string Named(const GivenEntry& e) {
     return "--" + std::string(NameOfRow(e.row)) + " " + e.text;
 }
@@ -19,7 +11,7 @@ std::string Named(const GivenEntry& e) {
 }  // namespace
 
 bool Overrides(int row, int earlierRow) {
-    return KindOf(row) == KindOf(earlierRow);
+    return KindOfRow(row) == KindOfRow(earlierRow);
 }
 
 std::vector<std::string> OverrideNotes(const std::vector<GivenEntry>& entries) {

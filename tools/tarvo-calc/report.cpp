@@ -27,7 +27,8 @@ std::string Table(const Oil& oil) {
             const std::size_t length = ValueText(oil.values[row], text);
             out += ' ';
             AppendRight(out, std::string_view(text, length), kTableColumn - 1);
-            if (length < kTableColumn) out += ' ';
+            // The figure's origin in the column after it, the sheet's blank.
+            out += OriginMark(OriginOf(oil.entries, row));
         }
         out += '\n';
     }
@@ -36,7 +37,8 @@ std::string Table(const Oil& oil) {
     out += panel.line1;
     out += "\n ";
     out += panel.line2;
-    out += '\n';
+    out += "\n\n";
+    out += kOriginFootnote;
     return out;
 }
 
@@ -45,7 +47,9 @@ void CsvHeader(std::string& out) {
         out += NameOfRow(row);
         out += ',';
     }
-    out += "verdict\n";
+    out += "verdict";
+    AppendOriginNames(out, ',');
+    out += '\n';
 }
 
 void CsvValues(std::string& out, const Oil& oil) {
@@ -58,11 +62,39 @@ void CsvValues(std::string& out, const Oil& oil) {
     }
     const std::string_view id = TextOf(oil.panel).id;
     p = std::copy(id.begin(), id.end(), p);
-    *p++ = '\n';
     out.append(record, p);
+    AppendOrigins(out, oil, ',');
+    out += '\n';
 }
 
 }  // namespace
+
+char OriginMark(Origin origin) {
+    switch (origin) {
+        case Origin::Entered:
+            return '=';
+        case Origin::Standard:
+            return '*';
+        case Origin::Computed:
+            break;
+    }
+    return ' ';
+}
+
+void AppendOriginNames(std::string& out, char delimiter) {
+    for (int row : kShownRows) {
+        out += delimiter;
+        out += NameOfRow(row);
+        out += kOriginSuffix;
+    }
+}
+
+void AppendOrigins(std::string& out, const Oil& oil, char delimiter) {
+    for (int row : kShownRows) {
+        out += delimiter;
+        out += OriginWord(OriginOf(oil.entries, row));
+    }
+}
 
 nlohmann::ordered_json OilJson(const Oil& oil) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::object();
@@ -78,8 +110,10 @@ nlohmann::ordered_json OilJson(const Oil& oil) {
             const std::size_t remark = label.find_first_not_of(' ', gap);
             label = label.substr(0, gap) + " (" + label.substr(remark) + ")";
         }
-        rows[std::string(NameOfRow(row))] = {
-            {"label", label}, {"unit", unit}, {"value", JsonValue(oil.values[row])}};
+        rows[std::string(NameOfRow(row))] = {{"label", label},
+                                             {"unit", unit},
+                                             {"value", JsonValue(oil.values[row])},
+                                             {"origin", OriginWord(OriginOf(oil.entries, row))}};
     }
     const PanelText& panel = TextOf(oil.panel);
     return {{"rows", rows},

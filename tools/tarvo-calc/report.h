@@ -37,3 +37,15 @@ inline constexpr int kShownRows[] = {kDensity15Row,
                                      kEnergyPerKilogramRow,
                                      kEnergyPerLitreRow,
                                      kAirMassRow};
+
+// Where each figure comes from (entered, computed, or the standard oil's because nothing it
+// rests on was given): in the table a mark in the column after the figure, explained by the
+// footnote; in CSV a column NAME-origin for each figure after the verdict; in JSON the row's
+// "origin".
+char OriginMark(Origin origin);  // '=' entered, '*' the standard oil's, ' ' computed
+inline constexpr std::string_view kOriginFootnote =
+    " = entered   * the standard oil's, as nothing it rests on was given\n"
+    " Figures without a mark are computed from those given.\n";
+inline constexpr std::string_view kOriginSuffix = "-origin";
+void AppendOriginNames(std::string& out, char delimiter);  // ",density-origin,..."
+void AppendOrigins(std::string& out, const Oil& oil, char delimiter);
