@@ -1,9 +1,8 @@
 #include "tarvo-calc/batch_records.h"
 
-#include <charconv>
-
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/oil_json.h"
+#include "tarvo-calc/text_layout.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
@@ -11,16 +10,6 @@ namespace {
 constexpr std::size_t kLineWidth = 6;
 constexpr std::size_t kTableColumn = 9;  // the width of a value on the sheet
 constexpr std::string_view kLightestGrade = "lightest-grade";
-
-void AppendNumber(std::string& out, long number) {
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, number).ptr);
-}
-
-void AppendRight(std::string& out, std::string_view text, std::size_t width) {
-    if (text.size() < width) out.append(width - text.size(), ' ');
-    out += text;
-}
 
 std::size_t ColumnWidth(std::string_view name) {
     return std::max(name.size(), kTableColumn);
@@ -32,10 +21,10 @@ constexpr std::size_t kVerdictWidth = 14;
 constexpr std::string_view kLightestGradeHeading = "lightest grade";
 constexpr std::size_t kKeptWidth = 10;
 
-void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
+// A text column of the table: two blanks, then the text left-aligned.
+void AppendTextColumn(std::string& out, std::string_view text, std::size_t width) {
     out += "  ";
-    out += text;
-    if (text.size() < width) out.append(width - text.size(), ' ');
+    AppendLeft(out, text, width);
 }
 
 void EndTableLine(std::string& out) {
@@ -89,6 +78,15 @@ void RecordWriter::Cell(std::string& out, std::string_view text) const {
         out += c;
     }
     out += '"';
+}
+
+// The kept fields from `begin` up to `end`, each after a delimiter.
+void RecordWriter::KeptCells(std::string& out, std::span<const std::string_view> kept,
+                             std::size_t begin, std::size_t end) const {
+    for (std::size_t i = begin; i < end && i < kept.size(); ++i) {
+        out += layout_.delimiter;
+        Cell(out, kept[i]);
+    }
 }
 
 void RecordWriter::Figure(std::string& out, Real value) const {
@@ -162,10 +160,10 @@ void RecordWriter::Header(std::string& out) const {
                 out += ' ';
                 AppendRight(out, InfoOf(item).id, ColumnWidth(InfoOf(item).id));
             }
-            AppendLeft(out, "verdict", kVerdictWidth);
-            if (layout_.grade) AppendLeft(out, kLightestGradeHeading, 0);
+            AppendTextColumn(out, "verdict", kVerdictWidth);
+            if (layout_.grade) AppendTextColumn(out, kLightestGradeHeading, 0);
             for (const std::string& name : layout_.kept) {
-                AppendLeft(out, name, std::max(name.size(), kKeptWidth));
+                AppendTextColumn(out, name, std::max(name.size(), kKeptWidth));
             }
             EndTableLine(out);
             break;
@@ -213,9 +211,7 @@ void RecordWriter::Record(std::string& out, long line, std::span<const std::stri
     const char d = layout_.delimiter;
     switch (format_) {
         case Format::Table: {
-            char number[24];
-            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
-            AppendRight(out, std::string_view(number, end - number), kLineWidth);
+            AppendRight(out, std::to_string(line), kLineWidth);
             for (int row : kShownRows) {
                 char text[kValueTextSize];
                 const std::size_t length = ValueText(oil.values[row], text);
@@ -224,30 +220,27 @@ void RecordWriter::Record(std::string& out, long line, std::span<const std::stri
                 out += OriginMark(OriginOf(oil.entries, row));
             }
             LabCells(out, lab);
-            AppendLeft(out, TextOf(oil.panel).id, kVerdictWidth);
+            AppendTextColumn(out, TextOf(oil.panel).id, kVerdictWidth);
             if (layout_.grade) {
                 const std::optional<std::string> why = WhyNotGraded(oil);
                 const nlohmann::ordered_json check =
                     why ? nlohmann::ordered_json() : GradeJson(oil, lab);
-                AppendLeft(out,
-                           why ? "not graded"
-                           : check["lightest-met"].is_string()
-                               ? check["lightest-met"].get<std::string>()
-                               : "none",
-                           kLightestGradeHeading.size());
+                AppendTextColumn(out,
+                                 why ? "not graded"
+                                 : check["lightest-met"].is_string()
+                                     ? check["lightest-met"].get<std::string>()
+                                     : "none",
+                                 kLightestGradeHeading.size());
             }
             for (std::size_t i = 0; i < kept.size(); ++i) {
-                AppendLeft(out, kept[i], std::max(layout_.kept[i].size(), kKeptWidth));
+                AppendTextColumn(out, kept[i], std::max(layout_.kept[i].size(), kKeptWidth));
             }
             EndTableLine(out);
             break;
         }
         case Format::Csv:
-            AppendNumber(out, line);
-            for (std::size_t i = 0; i < layout_.keptBefore && i < kept.size(); ++i) {
-                out += d;
-                Cell(out, kept[i]);
-            }
+            AppendWhole(out, line);
+            KeptCells(out, kept, 0, layout_.keptBefore);
             for (int row : kShownRows) {
                 out += d;
                 Figure(out, oil.values[row]);
@@ -257,16 +250,13 @@ void RecordWriter::Record(std::string& out, long line, std::span<const std::stri
             LabCells(out, lab);
             if (layout_.grade) GradeCells(out, oil, lab);
             AppendOrigins(out, oil, d);
-            for (std::size_t i = layout_.keptBefore; i < kept.size(); ++i) {
-                out += d;
-                Cell(out, kept[i]);
-            }
+            KeptCells(out, kept, layout_.keptBefore, kept.size());
             out += d;
             out += '\n';
             break;
         case Format::Json: {
             out += "{\"line\":";
-            AppendNumber(out, line);
+            AppendWhole(out, line);
             KeptJson(out, kept);
             out += ',';
             // The single oil's members, without its opening brace.
@@ -307,36 +297,28 @@ void RecordWriter::Failure(std::string& out, long line, std::span<const std::str
     const char d = layout_.delimiter;
     switch (format_) {
         case Format::Table: {
-            char number[24];
-            const auto end = std::to_chars(number, number + sizeof number, line).ptr;
-            AppendRight(out, std::string_view(number, end - number), kLineWidth);
+            AppendRight(out, std::to_string(line), kLineWidth);
             out += "  error: ";
             out += message;
-            for (std::string_view field : kept) AppendLeft(out, field, 0);
+            for (std::string_view field : kept) AppendTextColumn(out, field, 0);
             EndTableLine(out);
             break;
         }
         case Format::Csv:
-            AppendNumber(out, line);
-            for (std::size_t i = 0; i < layout_.keptBefore && i < kept.size(); ++i) {
-                out += d;
-                Cell(out, kept[i]);
-            }
+            AppendWhole(out, line);
+            KeptCells(out, kept, 0, layout_.keptBefore);
             // The figures, the verdict, the laboratory's figures, the grades and the origins
             // left empty.
             out.append(2 * std::size(kShownRows) + 1 + layout_.lab.size() + gradeColumns_.size(),
                        d);
-            for (std::size_t i = layout_.keptBefore; i < kept.size(); ++i) {
-                out += d;
-                Cell(out, kept[i]);
-            }
+            KeptCells(out, kept, layout_.keptBefore, kept.size());
             out += d;
             Cell(out, message);
             out += '\n';
             break;
         case Format::Json: {
             out += "{\"line\":";
-            AppendNumber(out, line);
+            AppendWhole(out, line);
             KeptJson(out, kept);
             out += ",\"error\":";
             out += JsonText(std::string(message), -1);

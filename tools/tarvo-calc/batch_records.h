@@ -44,6 +44,8 @@ class RecordWriter {
 
   private:
     void Cell(std::string& out, std::string_view text) const;
+    void KeptCells(std::string& out, std::span<const std::string_view> kept, std::size_t begin,
+                   std::size_t end) const;
     void Figure(std::string& out, Real value) const;
     void LabCells(std::string& out, const LabFigures& lab) const;
     void GradeCells(std::string& out, const Oil& oil, const LabFigures& lab) const;

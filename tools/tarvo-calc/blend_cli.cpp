@@ -1,7 +1,5 @@
 #include "tarvo-calc/blend_cli.h"
 
-namespace {}  // namespace
-
 void AddBlendCommand(CLI::App& app, BlendCli& blend) {
     CLI::App* command = app.add_subcommand(
         "blend", "oils mixed by their shares, or the share for a viscosity at 50 \u00B0C");
@@ -57,8 +55,6 @@ bool CompleteBlendRequest(BlendCli& blend, std::string& error) {
         return false;
     }
     blend.request.lab = LabFiguresOf(blend.lab);
-    blend.request.format = blend.format == "csv"    ? Format::Csv
-                           : blend.format == "json" ? Format::Json
-                                                    : Format::Table;
+    blend.request.format = FormatNamed(blend.format);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/quoted.h"
 #include "tarvo-calc/report.h"
+#include "tarvo-calc/text_layout.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
@@ -51,11 +52,6 @@ struct Failure {
     int status;
     std::string message;
 };
-
-std::string Text(Real value) {
-    char text[kValueTextSize];
-    return std::string(text, ValueText(value, text));
-}
 
 std::string Named(std::size_t index) {
     return "component " + std::to_string(index + 1);
@@ -115,7 +111,7 @@ std::optional<Failure> ReadComponent(std::size_t index, std::string_view text, C
             if (alert != RangeAlert::None) {
                 return Failure{kRejected, Named(index) + ": " + std::string(MessageOf(alert))};
             }
-            viscosity = viscosity || (row >= 2 && row <= 4);
+            viscosity = viscosity || (row >= kViscosity40Row && row <= kViscosity80Row);
         }
         first = false;
         if (comma == std::string_view::npos) break;
@@ -186,7 +182,7 @@ std::optional<Failure> ShareForTarget(std::vector<Component>& components, std::s
         return Failure{kRejected, "the target " + std::string(given) +
                                       " cSt at 50 °C lies outside the components' viscosities "
                                       "at 50 °C, " +
-                                      Text(a) + " and " + Text(b) + " cSt"};
+                                      FigureText(a) + " and " + FigureText(b) + " cSt"};
     }
     const Real mass[] = {1 - *share, *share};
     const Real densities[] = {components[0].oil.base.density15, components[1].oil.base.density15};
@@ -200,24 +196,19 @@ std::optional<Failure> ShareForTarget(std::vector<Component>& components, std::s
 }
 
 std::string Percent(Real fraction) {
-    return Text(fraction * 100);
-}
-
-void AppendCell(std::string& out, std::string_view text, std::size_t width) {
-    out += text;
-    if (text.size() < width) out.append(width - text.size(), ' ');
+    return FigureText(fraction * 100);
 }
 
 // A figure with its origin's mark, as the sheet's table shows it.
 std::string Marked(const Oil& oil, int row) {
-    std::string text = Text(oil.values[row]);
+    std::string text = FigureText(oil.values[row]);
     const char mark = OriginMark(OriginOf(oil.entries, row));
     if (mark != ' ') text += mark;
     return text;
 }
 
 std::string TargetLine(Real target, const Component& second) {
-    return "The share of component 2 for " + Text(target) +
+    return "The share of component 2 for " + FigureText(target) +
            " cSt at 50 °C: " + Percent(second.massShare) + " % m/m, " +
            Percent(second.volumeShare) + " % V/V.\n";
 }
@@ -227,15 +218,15 @@ std::string Table(const std::vector<Component>& components, const Oil& blend,
     std::string out = "Blend by " + std::string(kMixing) + ".\n";
     if (out.size() > 80) out[out.rfind(' ', 79)] = '\n';  // two lines within the terminal
     constexpr std::size_t kCell = 12;
-    AppendCell(out, "component", kCell);
-    for (std::string_view heading : {"% m/m", "% V/V", "v50 cSt"}) AppendCell(out, heading, kCell);
+    AppendLeft(out, "component", kCell);
+    for (std::string_view heading : {"% m/m", "% V/V", "v50 cSt"}) AppendLeft(out, heading, kCell);
     out += "CCAI\n";
     for (std::size_t i = 0; i < components.size(); ++i) {
         const Component& c = components[i];
-        AppendCell(out, std::to_string(i + 1), kCell);
-        AppendCell(out, Percent(c.massShare), kCell);
-        AppendCell(out, Percent(c.volumeShare), kCell);
-        AppendCell(out, Marked(c.oil, kViscosity50Row), kCell);
+        AppendLeft(out, std::to_string(i + 1), kCell);
+        AppendLeft(out, Percent(c.massShare), kCell);
+        AppendLeft(out, Percent(c.volumeShare), kCell);
+        AppendLeft(out, Marked(c.oil, kViscosity50Row), kCell);
         out += Marked(c.oil, kCcaiRow);
         out += '\n';
     }
@@ -244,7 +235,7 @@ std::string Table(const std::vector<Component>& components, const Oil& blend,
         for (int row = 1; row <= kLastComponentRow; ++row) {
             if (OriginOf(components[i].oil.entries, row) != Origin::Standard) continue;
             standard += (standard.empty() ? "" : ", ") + std::string(NameOfRow(row)) + " " +
-                        Text(components[i].oil.values[row]) + " " + UnitOfRow(row);
+                        FigureText(components[i].oil.values[row]) + " " + UnitOfRow(row);
         }
         if (!standard.empty()) {
             out += Named(i) + " takes the standard oil's " + standard + " (not given)\n";

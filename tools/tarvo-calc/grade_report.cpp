@@ -12,6 +12,7 @@
 #include "calc/residual_grades.h"
 #include "oil/value_text.h"
 #include "tarvo-calc/report.h"
+#include "tarvo-calc/text_layout.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
@@ -60,16 +61,12 @@ constexpr std::array<SulphurLimit, 2> kSulphurLimits = {{
 constexpr std::string_view kCompared =
     "figures are compared as the sheet shows them, to three decimals";
 
-// A figure as the sheet shows it, and the value of that figure: grades are judged on what
-// the user reads.
-std::string Text(Real value) {
-    char text[kValueTextSize];
-    return std::string(text, ValueText(value, text));
-}
+// Figures as the sheet shows them (FigureText), and the values of those figures: grades are
+// judged on what the user reads.
 
 // A limit as the standard writes it: 10, 920, 0.04.
 std::string LimitText(Real limit) {
-    std::string text = Text(limit);
+    std::string text = FigureText(limit);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
@@ -168,14 +165,6 @@ void AppendWrapped(std::string& out, std::string_view text) {
     out += '\n';
 }
 
-// Padded to `width` characters on the screen: UTF-8 continuation bytes take no column.
-void AppendCell(std::string& out, std::string_view text, std::size_t width) {
-    out += text;
-    std::size_t columns = 0;
-    for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (columns < width) out.append(width - columns, ' ');
-}
-
 std::string NotChecked(const Judgement& j) {
     std::string list;
     for (std::size_t p = kSheetGradeProperties; p < kGradeProperties; ++p) {
@@ -191,9 +180,10 @@ std::string NotChecked(const Judgement& j) {
 }
 
 std::string WaterNote(const Oil& oil, const GivenGradeFigures& figures) {
-    return "Water: the sheet's water and sediments, " + Text(oil.values[kWaterAndSedimentsRow]) +
-           " % m/m, taken as water: " + Text(*figures[4]) + " % V/V with water at " +
-           Text(kWaterDensity15) + " kg/dm3 at 15 \u00B0C.";
+    return "Water: the sheet's water and sediments, " +
+           FigureText(oil.values[kWaterAndSedimentsRow]) +
+           " % m/m, taken as water: " + FigureText(*figures[4]) + " % V/V with water at " +
+           FigureText(kWaterDensity15) + " kg/dm3 at 15 \u00B0C.";
 }
 
 std::string_view SeasonName(Season season) {
@@ -230,7 +220,7 @@ std::string UsedOilFigures(const LabFigures& lab) {
     for (LabItem item : {LabItem::Calcium, LabItem::Zinc, LabItem::Phosphorus}) {
         if (!lab[item]) continue;
         words += (words.empty() ? "" : "; ") + std::string(InfoOf(item).words) + " " +
-                 Text(*lab[item]) + " mg/kg";
+                 FigureText(*lab[item]) + " mg/kg";
     }
     return words;
 }
@@ -269,25 +259,25 @@ void AppendBlock(std::string& out, const Judgement& j, std::span<const std::size
         while (out.back() == ' ') out.pop_back();
         out += '\n';
     };
-    AppendCell(out, "", kName);
-    for (std::size_t p : properties) AppendCell(out, kProperties[p].heading, kCell);
+    AppendLeft(out, "", kName);
+    for (std::size_t p : properties) AppendLeft(out, kProperties[p].heading, kCell);
     if (last) out += "grade";
     endLine();
-    AppendCell(out, "", kName);
+    AppendLeft(out, "", kName);
     for (std::size_t p : properties) {
-        AppendCell(out,
+        AppendLeft(out,
                    std::string(kProperties[p].unit) +
                        (SenseOf(p) == LimitSense::Minimum ? std::string(" min") : std::string()),
                    kCell);
     }
     endLine();
-    AppendCell(out, "the oil", kName);
-    for (std::size_t p : properties) AppendCell(out, Text(*j.figures[p]), kCell);
+    AppendLeft(out, "the oil", kName);
+    for (std::size_t p : properties) AppendLeft(out, FigureText(*j.figures[p]), kCell);
     endLine();
     for (const GradeCheck& check : j.checks) {
-        AppendCell(out, check.grade->name, kName);
+        AppendLeft(out, check.grade->name, kName);
         for (std::size_t p : properties) {
-            AppendCell(out, Cell(check.result[p], p, LimitOf(*check.grade, p, j.season)), kCell);
+            AppendLeft(out, Cell(check.result[p], p, LimitOf(*check.grade, p, j.season)), kCell);
         }
         if (last) out += Result(check.allMet);
         endLine();
@@ -317,12 +307,12 @@ std::string Table(const Oil& oil, const LabFigures& lab) {
     if (!usedOil.empty()) AppendWrapped(out, usedOil);
     if (j.figures[kPourPoint]) AppendWrapped(out, SeasonNote(j.season));
     AppendWrapped(out, WaterNote(oil, j.figures));
-    std::string sulphur =
-        "Sulphur " + Text(oil.values[kSulphurRow]) + " % m/m, which the grades leave to the law:";
+    std::string sulphur = "Sulphur " + FigureText(oil.values[kSulphurRow]) +
+                          " % m/m, which the grades leave to the law:";
     for (const SulphurLimit& s : kSulphurLimits) {
         sulphur += std::string(&s == &kSulphurLimits[0] ? " " : "; ") +
                    (AsShown(oil.values[kSulphurRow]) <= s.limit ? "within " : "over ") +
-                   std::string(s.words) + ", " + Text(s.limit) + " % m/m";
+                   std::string(s.words) + ", " + FigureText(s.limit) + " % m/m";
     }
     AppendWrapped(out, sulphur + ".");
     const std::string notChecked = NotChecked(j);
@@ -360,8 +350,8 @@ std::string Csv(const Oil& oil, const LabFigures& lab) {
     for (const GradeCheck& check : j.checks) {
         for (std::size_t p = 0; p < kGradeProperties; ++p) {
             if (!j.figures[p]) continue;
-            CsvRow(out, check.grade->name, kProperties[p].id, Text(*j.figures[p]),
-                   kProperties[p].unit, Text(LimitOf(*check.grade, p, j.season)),
+            CsvRow(out, check.grade->name, kProperties[p].id, FigureText(*j.figures[p]),
+                   kProperties[p].unit, FigureText(LimitOf(*check.grade, p, j.season)),
                    ResultWord(check.result[p], p));
         }
         CsvRow(out, check.grade->name, "", "", "", "", Result(check.allMet));
@@ -377,8 +367,8 @@ std::string Csv(const Oil& oil, const LabFigures& lab) {
         if (!figure) continue;
         const Real threshold =
             item == LabItem::Calcium ? kUsedOilCalcium : kUsedOilZincOrPhosphorus;
-        CsvRow(out, "used lubricating oil", InfoOf(item).id, Text(*figure), "mg/kg",
-               Text(threshold), Result(*figure <= threshold));
+        CsvRow(out, "used lubricating oil", InfoOf(item).id, FigureText(*figure), "mg/kg",
+               FigureText(threshold), Result(*figure <= threshold));
     }
     if (j.usedOil != UsedOilVerdict::NotChecked) {
         CsvRow(out, "used lubricating oil", "", "", "", "",
@@ -386,7 +376,7 @@ std::string Csv(const Oil& oil, const LabFigures& lab) {
     }
     for (const SulphurLimit& s : kSulphurLimits) {
         CsvRow(out, std::string("sulphur ") + std::string(s.id), "sulphur",
-               Text(oil.values[kSulphurRow]), "% m/m", Text(s.limit),
+               FigureText(oil.values[kSulphurRow]), "% m/m", FigureText(s.limit),
                Result(AsShown(oil.values[kSulphurRow]) <= s.limit));
     }
     for (std::size_t p = kSheetGradeProperties; p < kGradeProperties; ++p) {
@@ -404,8 +394,8 @@ std::string Csv(const Oil& oil, const LabFigures& lab) {
 std::optional<std::string> WhyNotGraded(const Oil& oil) {
     const Real water = *FiguresOf(oil, {})[static_cast<std::size_t>(GradeProperty::Water)];
     if (water <= kMostWaterByVolumeGraded) return std::nullopt;
-    return "not graded: " + Text(oil.values[kWaterAndSedimentsRow]) +
-           " % m/m of water and sediments in an oil of " + Text(oil.values[kDensity15Row]) +
+    return "not graded: " + FigureText(oil.values[kWaterAndSedimentsRow]) +
+           " % m/m of water and sediments in an oil of " + FigureText(oil.values[kDensity15Row]) +
            " kg/dm3 is over " + LimitText(kMostWaterByVolumeGraded) +
            " % by volume, no fuel but mostly water";
 }

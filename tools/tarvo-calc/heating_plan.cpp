@@ -10,14 +10,6 @@
 
 namespace {
 
-constexpr int kViscosity50Row = 3;
-constexpr int kTemperatureRow = 8;
-
-std::string Text(Real value) {
-    char text[kValueTextSize];
-    return std::string(text, ValueText(value, text));
-}
-
 // The figure as the user reads it: the notes are judged on it.
 Real AsShown(Real value) {
     Real shown = value;
@@ -31,17 +23,17 @@ std::string_view AskId(HeatingAsk ask) {
 
 std::string Relation(const Oil& oil) {
     return "Viscosity and temperature on the oil's line, by the sheet's relation through " +
-           Text(oil.values[kViscosity50Row]) + " cSt at 50 \u00B0C:";
+           FigureText(oil.values[kViscosity50Row]) + " cSt at 50 \u00B0C:";
 }
 
 std::string FlowNote(const HeatingPlan& plan) {
-    return "below the pour point " + Text(*plan.pourPoint) + " \u00B0C + " + Text(kAbovePourPoint) +
-           " \u00B0C: the oil may not flow";
+    return "below the pour point " + FigureText(*plan.pourPoint) + " \u00B0C + " +
+           FigureText(kAbovePourPoint) + " \u00B0C: the oil may not flow";
 }
 
 std::string FlashNote(const HeatingPlan& plan) {
-    return "at or above the flash point " + Text(*plan.flashPoint) + " \u00B0C - " +
-           Text(kBelowFlashPoint) +
+    return "at or above the flash point " + FigureText(*plan.flashPoint) + " \u00B0C - " +
+           FigureText(kBelowFlashPoint) +
            " \u00B0C: fine in a closed heater line, not for oil kept in a tank, which is held at "
            "least 10 \u00B0C below its flash point";
 }
@@ -65,13 +57,14 @@ HeatingPlan PlanHeating(const Oil& oil, const std::vector<HeatingQuestion>& ques
         HeatingPoint p;
         p.ask = q.ask;
         // The sheet's own limits for its operation temperature and viscosity, and its words.
-        const int row = q.ask == HeatingAsk::ViscosityAt ? kTemperatureRow : kOperationViscosityRow;
+        const int row =
+            q.ask == HeatingAsk::ViscosityAt ? kOperationTemperatureRow : kOperationViscosityRow;
         if (!(q.value >= LimitTable[row].low && q.value <= LimitTable[row].high)) {
             RowValues sheet{};
             sheet[row] = q.value;
             plan.error = std::string(q.ask == HeatingAsk::ViscosityAt ? "--viscosity-at "
                                                                       : "--temperature-for ") +
-                         Text(q.value) + ": " + std::string(MessageOf(AlertFor(sheet, row)));
+                         FigureText(q.value) + ": " + std::string(MessageOf(AlertFor(sheet, row)));
             return plan;
         }
         if (q.ask == HeatingAsk::ViscosityAt) {
@@ -96,8 +89,8 @@ std::string HeatingSection(const Oil& oil, const HeatingPlan& plan, Format forma
         for (const HeatingPoint& p : plan.points) {
             std::string note;
             for (const std::string& n : Notes(plan, p)) note += (note.empty() ? "" : "; ") + n;
-            out += std::string(AskId(p.ask)) + "," + Text(p.temperature) + "," + Text(p.viscosity) +
-                   "," + CsvField(note) + "\n";
+            out += std::string(AskId(p.ask)) + "," + FigureText(p.temperature) + "," +
+                   FigureText(p.viscosity) + "," + CsvField(note) + "\n";
         }
         return out;
     }
@@ -111,14 +104,14 @@ std::string HeatingSection(const Oil& oil, const HeatingPlan& plan, Format forma
     out += '\n';
     for (const HeatingPoint& p : plan.points) {
         const std::string asked = p.ask == HeatingAsk::ViscosityAt
-                                      ? "viscosity at " + Text(p.temperature) + " \u00B0C"
-                                      : "temperature for " + Text(p.viscosity) + " cSt";
+                                      ? "viscosity at " + FigureText(p.temperature) + " \u00B0C"
+                                      : "temperature for " + FigureText(p.viscosity) + " cSt";
         out += asked;
         const std::size_t columns =
             asked.size() - (p.ask == HeatingAsk::ViscosityAt);  // the degree sign's second byte
         out.append(columns < kAsked + 1 ? kAsked + 1 - columns : 1, ' ');
-        AppendRight(out, Text(p.temperature), kTemperature - 1);
-        AppendRight(out, Text(p.viscosity), kViscosity);
+        AppendRight(out, FigureText(p.temperature), kTemperature - 1);
+        AppendRight(out, FigureText(p.viscosity), kViscosity);
         out += '\n';
         for (const std::string& note : Notes(plan, p)) AppendWrapped(out, note + ".", 4);
     }

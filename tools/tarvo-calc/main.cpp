@@ -390,9 +390,7 @@ int main(int argc, char** argv) {
             "--flash-point also for --viscosity-at and --temperature-for");
     }
 
-    const Format format = formatName == "csv"    ? Format::Csv
-                          : formatName == "json" ? Format::Json
-                                                 : Format::Table;
+    const Format format = FormatNamed(formatName);
     // The entries in the order they were given on the command line.
     std::vector<GivenEntry> given;
     std::map<const CLI::Option*, std::size_t> used;

@@ -90,8 +90,6 @@ bool CompleteQuantityRequest(const QuantityCli& quantity, QuantityRequest& reque
         request.tanks.push_back(quantity.tank);
     }
     request.density = quantity.density;
-    request.format = quantity.format == "csv"    ? Format::Csv
-                     : quantity.format == "json" ? Format::Json
-                                                 : Format::Table;
+    request.format = FormatNamed(quantity.format);
     return true;
 }

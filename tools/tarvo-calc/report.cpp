@@ -6,16 +6,12 @@
 #include <cstdlib>
 
 #include "tarvo-calc/oil_json.h"
+#include "tarvo-calc/text_layout.h"
 #include "tarvo-calc/value_format.h"
 
 namespace {
 
 constexpr std::size_t kTableColumn = 9;  // the width of a value on the sheet
-
-void AppendRight(std::string& out, std::string_view text, std::size_t width) {
-    if (text.size() < width) out.append(width - text.size(), ' ');
-    out += text;
-}
 
 std::string Table(const Oil& oil) {
     std::string out;
@@ -68,6 +64,10 @@ void CsvValues(std::string& out, const Oil& oil) {
 }
 
 }  // namespace
+
+Format FormatNamed(std::string_view name) {
+    return name == "csv" ? Format::Csv : name == "json" ? Format::Json : Format::Table;
+}
 
 char OriginMark(Origin origin) {
     switch (origin) {

@@ -9,6 +9,9 @@
 
 enum class Format { Table, Csv, Json };
 
+// The format of its name on the command line: "csv", "json", the table for any other.
+Format FormatNamed(std::string_view name);
+
 // The whole answer for one oil.
 std::string Report(const Oil& oil, Format format);
 
