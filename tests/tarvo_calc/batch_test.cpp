@@ -401,6 +401,19 @@ TEST(TarvoCalcBatch, KeptColumnsAreWrittenThroughInTheirPlaces) {
                          ",\"Borealis, II\",2026-01-02,\n" + "3,B7" +
                          std::string(kRecordFields, ',') +
                          ",Cygnus,,The density has to be between 0.700 and 1.300 kg/dm3\n");
+    // A kept column named as one of the record's own gets a name of its own, and says so.
+    const Collected same = RunOver("line,v50,ccai\n7,300,850\n");
+    std::string renamed = kHeader;
+    renamed.insert(renamed.find(",density"), ",line (input)");
+    renamed.insert(renamed.find(",error"), ",ccai (input)");
+    EXPECT_EQ(same.out.substr(0, same.out.find('\n') + 1), renamed);
+    EXPECT_EQ(same.errors,
+              (std::vector<std::string>{
+                  "in:1: kept as they stand: \"line\", \"ccai\"",
+                  "in:1: the kept column \"line\" is written as \"line (input)\", apart from the "
+                  "record's own",
+                  "in:1: the kept column \"ccai\" is written as \"ccai (input)\", apart from the "
+                  "record's own"}));
 }
 
 // A header that uses semicolons makes the file one of decimal commas, and the output too.

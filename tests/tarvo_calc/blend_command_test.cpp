@@ -474,4 +474,20 @@ TEST(TarvoCalcGrade, ABlendIsGradedAsAnOil) {
     EXPECT_EQ(figures["ccai"]["value"], 846.12);
     EXPECT_EQ(figures["water-by-volume"]["value"], 0.182);
     EXPECT_EQ(json["grades"]["lightest-met"], "RME 180");
+    // In CSV, one long table as one oil's: the parts' shares and figures, then the check.
+    const ProgramRun csv =
+        Blend({"--component", Component("", kHeavy), "--component", Component("", kDistillate),
+               "--target-v50", "180", "--grade", "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.find("\n\n"), std::string::npos) << csv.out;
+    EXPECT_EQ(csv.out.rfind("check,property,value,unit,limit,result\n"
+                            "component 1,mass-share,91.030,% m/m,,\n",
+                            0),
+              0u)
+        << csv.out;
+    for (const char* row :
+         {"\ncomponent 2,volume-share,10.305,% V/V,,\n", "\nblend,v50,180.000,cSt,,computed\n",
+          "\nRME 180,v50,180.000,cSt,180.000,met\n", "\nlightest grade met,,,,,RME 180\n"}) {
+        EXPECT_NE(csv.out.find(row), std::string::npos) << row << csv.out;
+    }
 }

@@ -344,6 +344,10 @@ class Runner {
         if (!layout.kept.empty()) Error(Where() + "kept as they stand: " + keptNames);
         NoteOverriddenColumns(fields);
         writer_.emplace(options_.format, std::move(layout));
+        for (const std::string& name : writer_->Renamed()) {
+            Error(Where() + "the kept column " + Quoted(name) + " is written as " +
+                  Quoted(name + std::string(kKeptSuffix)) + ", apart from the record's own");
+        }
         writer_->Header(out_);
     }
 

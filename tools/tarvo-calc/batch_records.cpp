@@ -1,5 +1,7 @@
 #include "tarvo-calc/batch_records.h"
 
+#include <algorithm>
+
 #include "tarvo-calc/grade_report.h"
 #include "tarvo-calc/oil_json.h"
 #include "tarvo-calc/text_layout.h"
@@ -60,6 +62,21 @@ std::string Judged(const nlohmann::ordered_json& check) {
 RecordWriter::RecordWriter(Format format, BatchLayout layout)
     : format_(format), layout_(std::move(layout)) {
     if (layout_.grade) gradeColumns_ = GradeColumns();
+    if (format_ != Format::Csv) return;
+    // A kept column named as one of the record's own (a laboratory's "ccai", a "line") would
+    // make two columns of one name, which readers tell apart by their order only.
+    std::vector<std::string> own = {"line", "verdict", "error"};
+    for (int row : kShownRows) {
+        own.emplace_back(NameOfRow(row));
+        own.push_back(std::string(NameOfRow(row)) + std::string(kOriginSuffix));
+    }
+    for (LabItem item : layout_.lab) own.emplace_back(InfoOf(item).id);
+    own.insert(own.end(), gradeColumns_.begin(), gradeColumns_.end());
+    for (std::string& name : layout_.kept) {
+        if (std::find(own.begin(), own.end(), name) == own.end()) continue;
+        renamed_.push_back(name);
+        name += kKeptSuffix;
+    }
 }
 
 // A field as CSV writes it: quoted when the reader would otherwise split or trim it.

@@ -28,9 +28,15 @@ struct BatchLayout {
     bool grade = false;
 };
 
+inline constexpr std::string_view kKeptSuffix = " (input)";
+
 class RecordWriter {
   public:
     RecordWriter(Format format, BatchLayout layout);
+
+    // The kept columns whose names the record's own columns have: CSV writes them with
+    // kKeptSuffix after their names.
+    const std::vector<std::string>& Renamed() const { return renamed_; }
 
     void Header(std::string& out) const;
     // After the last record: the table's footnote on its marks.
@@ -54,4 +60,5 @@ class RecordWriter {
     Format format_;
     BatchLayout layout_;
     std::vector<std::string> gradeColumns_;
+    std::vector<std::string> renamed_;
 };

@@ -248,8 +248,7 @@ std::string Table(const std::vector<Component>& components, const Oil& blend,
     return out;
 }
 
-std::string Csv(const std::vector<Component>& components, const Oil& blend, bool grade,
-                const LabFigures& lab) {
+std::string Csv(const std::vector<Component>& components, const Oil& blend) {
     // The sheet's own CSV of each part, with the part and its shares in front.
     std::string out;
     const auto add = [&out](std::string_view part, std::string_view mass, std::string_view volume,
@@ -265,8 +264,21 @@ std::string Csv(const std::vector<Component>& components, const Oil& blend, bool
             Percent(components[i].volumeShare), components[i].oil);
     }
     add("blend", "100.000", "100.000", blend);
-    if (grade) out += GradeSection(blend, Format::Csv, lab);
     return out;
+}
+
+// With the grade check, one long table, the check's: each component's shares and figures,
+// then the blend's, as rows of the checks "component N" and "blend", then the blend's check.
+std::string GradedCsv(const std::vector<Component>& components, const Oil& blend,
+                      const LabFigures& lab) {
+    std::string rows;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = components[i];
+        rows += Named(i) + ",mass-share," + Percent(c.massShare) + ",% m/m,,\n";
+        rows += Named(i) + ",volume-share," + Percent(c.volumeShare) + ",% V/V,,\n";
+        rows += SheetCsvRows(Named(i), c.oil);
+    }
+    return ::GradedCsv(rows + SheetCsvRows("blend", blend), blend, lab);
 }
 
 std::string Json(const std::vector<Component>& components, const Oil& blend,
@@ -369,7 +381,7 @@ BlendAnswer RunBlend(const BlendRequest& request) {
             answer.out = Table(components, blend, target, request.grade, lab);
             break;
         case Format::Csv:
-            answer.out = Csv(components, blend, request.grade, lab);
+            answer.out = request.grade ? GradedCsv(components, blend, lab) : Csv(components, blend);
             break;
         case Format::Json:
             answer.out = Json(components, blend, target, request.grade, lab);

@@ -407,6 +407,21 @@ std::string ReportWithGrades(const Oil& oil, Format format, const LabFigures& la
     return JsonText(json, 2) + "\n";
 }
 
+std::string SheetCsvRows(std::string_view check, const Oil& oil) {
+    std::string rows;
+    for (int row : kShownRows) {
+        CsvRow(rows, check, NameOfRow(row), FigureText(oil.values[row]), UnitOfRow(row), "",
+               OriginWord(OriginOf(oil.entries, row)));
+    }
+    CsvRow(rows, check, "verdict", "", "", "", TextOf(oil.panel).id);
+    return rows;
+}
+
+std::string GradedCsv(std::string_view sheetRows, const Oil& oil, const LabFigures& lab) {
+    std::string check = Csv(oil, lab);
+    return check.insert(check.find('\n') + 1, sheetRows);
+}
+
 // Appended rather than written "\n" + text: GCC 12 warns falsely (-Wrestrict) on inserting
 // at the front of a string.
 std::string GradeSection(const Oil& oil, Format format, const LabFigures& lab) {

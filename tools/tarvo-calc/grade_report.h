@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/lab_figures.h"
 #include "oil/oil.h"
@@ -20,8 +21,18 @@ std::optional<std::string> WhyNotGraded(const Oil& oil);
 std::string ReportWithGrades(const Oil& oil, Format format, const LabFigures& lab = {});
 
 // The check as a section after the oil's own output: for the table, lines to read; for CSV,
-// its own table (check,property,value,unit,limit,result) after an empty line. Not for JSON.
+// its own table (check,property,value,unit,limit,result) after an empty line (GradedCsv
+// makes one table of it). Not for JSON.
 std::string GradeSection(const Oil& oil, Format format, const LabFigures& lab = {});
+
+// The oil's figures as rows of the check's CSV table, the check named `check`:
+// "CHECK,NAME,VALUE,UNIT,,ORIGIN" for each figure and "CHECK,verdict,,,,ID".
+std::string SheetCsvRows(std::string_view check, const Oil& oil);
+
+// The whole answer with --grade in CSV as one long table, the check's
+// (check,property,value,unit,limit,result): `sheetRows` (SheetCsvRows of the oils shown)
+// first, then the check of `oil`.
+std::string GradedCsv(std::string_view sheetRows, const Oil& oil, const LabFigures& lab = {});
 
 // The same as a JSON object, to stand beside the oil's rows as "grades".
 nlohmann::ordered_json GradeJson(const Oil& oil, const LabFigures& lab = {});

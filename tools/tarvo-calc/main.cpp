@@ -88,23 +88,6 @@ constexpr const char* kUsageText =
     "       tarvo-calc --batch FILE|- [--format table|csv|json] [--grade] [ENTRY OPTION...]\n"
     "       tarvo-calc --help | --version\n";
 
-// One oil with --grade in CSV as one long table, the check's own: the sheet's figures and
-// verdict first, as rows "sheet,NAME,VALUE,UNIT,,ORIGIN" and "sheet,verdict,,,,ID".
-std::string GradedCsv(const Oil& oil, const LabFigures& lab) {
-    std::string check = GradeSection(oil, Format::Csv, lab);
-    check.erase(0, check.find_first_not_of('\n'));
-    const std::size_t afterHeader = check.find('\n') + 1;
-    std::string sheet;
-    for (int row : kShownRows) {
-        char text[kValueTextSize];
-        sheet += "sheet," + std::string(NameOfRow(row)) + "," +
-                 std::string(text, ValueText(oil.values[row], text)) + "," + UnitOfRow(row) + ",," +
-                 std::string(OriginWord(OriginOf(oil.entries, row))) + "\n";
-    }
-    sheet += "sheet,verdict,,,," + std::string(TextOf(oil.panel).id) + "\n";
-    return check.insert(afterHeader, sheet);
-}
-
 int Usage(const std::string& message) {
     std::fprintf(stderr, "tarvo-calc: %s\n%s", message.c_str(), kUsageText);
     return kUsage;
@@ -458,8 +441,9 @@ int main(int argc, char** argv) {
         return Write(JsonText(json, 2) + "\n");
     }
     // One oil's graded CSV is one table, the check's, with the sheet's figures first.
-    std::string out =
-        grade && format == Format::Csv ? GradedCsv(oil, labFigures) : Report(oil, format);
+    std::string out = grade && format == Format::Csv
+                          ? GradedCsv(SheetCsvRows("sheet", oil), oil, labFigures)
+                          : Report(oil, format);
     if (grade && format != Format::Csv) out += GradeSection(oil, format, labFigures);
     if (!questions.empty()) out += HeatingSection(oil, plan, format);
     return Write(out);
