@@ -85,7 +85,8 @@ constexpr const char* kUsageText =
     "       tarvo-calc quantity [--tank NAME] --volume N --temperature N --density N\n"
     "                  [--format table|csv|json]\n"
     "       tarvo-calc quantity --tanks FILE|- [--density N] [--format table|csv|json]\n"
-    "       tarvo-calc --batch FILE|- [--format table|csv|json] [--grade] [ENTRY OPTION...]\n"
+    "       tarvo-calc --batch FILE|- [--format table|csv|json] [--grade [--season S]]\n"
+    "                  [ENTRY OR LABORATORY OPTION ...]\n"
     "       tarvo-calc --help | --version\n";
 
 int Usage(const std::string& message) {
@@ -241,8 +242,9 @@ int main(int argc, char** argv) {
     std::string batchPath;
     CLI::Option* batch =
         app.add_option("--batch", batchPath,
-                       "CSV of oils, one a line, columns named by the entry options without "
-                       "their dashes; - reads standard input")
+                       "CSV of oils, one a line, columns named by the entry and laboratory "
+                       "options without their dashes, any other column kept; those options "
+                       "given with it go on every line; - reads standard input")
             ->type_name("FILE");
     std::string chartPath;
     CLI::Option* chart =
