@@ -40,63 +40,73 @@ constexpr ConsoleState PowerOnState(CursorLines cursor) {
     return state;
 }
 
-// Every variable starts as at power-on with a colour adapter, before any backend is there.
-constinit std::array<std::uint8_t, kTextMemoryBytes> g_memory = BlankScreen();
-constinit ConsoleState g_state = PowerOnState(kColourUnderline);
-std::uint16_t g_equipment = kEquipmentColour;
-ConsoleBackend g_backend;
-
 struct QueuedKey {
     std::uint8_t code;
     std::uint8_t modifiers;
 };
 // Roomy enough for any key script a test types ahead; the real keyboard never gets close.
 constexpr std::size_t kQueueSize = 4096;
-std::array<QueuedKey, kQueueSize> g_queue{};
-std::size_t g_queueHead = 0;
-std::size_t g_queueCount = 0;
-bool g_insert = false;
-bool g_breakPending = false;
-int g_idleStreak = 0;
-std::uint64_t g_keysRead = 0;
+
+// A ring of keys: `count` of them from `head` on.
+struct KeyQueue {
+    std::array<QueuedKey, kQueueSize> keys{};
+    std::size_t head = 0;
+    std::size_t count = 0;
+};
+
+// Everything the console holds, in one place. Its initial values are those of power-on with a
+// colour adapter, before any backend is there; ResetConsole sets them again.
+struct Console {
+    std::array<std::uint8_t, kTextMemoryBytes> memory = BlankScreen();
+    ConsoleState state = PowerOnState(kColourUnderline);
+    std::uint16_t equipment = kEquipmentColour;
+    KeyQueue queue;
+    bool insert = false;
+    bool breakPending = false;
+    int idleStreak = 0;
+    std::uint64_t keysRead = 0;
+    ConsoleBackend backend;  // kept by ResetConsole
+};
+constinit Console g_console;
 
 std::uint8_t* Cell(int x, int y) {
-    return &g_memory[TextMemoryOffset(x, y)];
+    return &g_console.memory[TextMemoryOffset(x, y)];
 }
 
 // Any console work other than an empty key check ends an idle streak.
 void Busy() {
-    g_idleStreak = 0;
+    g_console.idleStreak = 0;
 }
 
 void EndProgram(int status) {
-    if (g_backend.end != nullptr) g_backend.end(status);
+    if (g_console.backend.end != nullptr) g_console.backend.end(status);
     std::exit(status);
 }
 
 void ScrollWindowUp() {
-    for (int y = g_state.windowTop; y < g_state.windowBottom; ++y) {
-        std::copy_n(Cell(g_state.windowLeft, y + 1),
-                    (g_state.windowRight - g_state.windowLeft + 1) * 2,
-                    Cell(g_state.windowLeft, y));
+    ConsoleState& state = g_console.state;
+    for (int y = state.windowTop; y < state.windowBottom; ++y) {
+        std::copy_n(Cell(state.windowLeft, y + 1), (state.windowRight - state.windowLeft + 1) * 2,
+                    Cell(state.windowLeft, y));
     }
-    for (int x = g_state.windowLeft; x <= g_state.windowRight; ++x) {
-        std::uint8_t* cell = Cell(x, g_state.windowBottom);
+    for (int x = state.windowLeft; x <= state.windowRight; ++x) {
+        std::uint8_t* cell = Cell(x, state.windowBottom);
         cell[0] = ' ';
-        cell[1] = g_state.attribute;
+        cell[1] = state.attribute;
     }
 }
 
 // Writes one character at the cursor and moves on: wrap at the right edge, scroll below
 // the bottom row.
 void PutChar(std::uint8_t character) {
-    std::uint8_t* cell = Cell(g_state.cursorX, g_state.cursorY);
+    ConsoleState& state = g_console.state;
+    std::uint8_t* cell = Cell(state.cursorX, state.cursorY);
     cell[0] = character;
-    cell[1] = g_state.attribute;
-    if (++g_state.cursorX > g_state.windowRight) {
-        g_state.cursorX = g_state.windowLeft;
-        if (++g_state.cursorY > g_state.windowBottom) {
-            g_state.cursorY = g_state.windowBottom;
+    cell[1] = state.attribute;
+    if (++state.cursorX > state.windowRight) {
+        state.cursorX = state.windowLeft;
+        if (++state.cursorY > state.windowBottom) {
+            state.cursorY = state.windowBottom;
             ScrollWindowUp();
         }
     }
@@ -104,31 +114,34 @@ void PutChar(std::uint8_t character) {
 
 // Ctrl-Break takes effect at the next key read or write: "^C", a line break, status 255.
 void CheckBreak() {
-    if (!g_breakPending) return;
-    g_breakPending = false;
-    g_queueCount = 0;
+    if (!g_console.breakPending) return;
+    g_console.breakPending = false;
+    g_console.queue.count = 0;
     PutChar('^');
     PutChar('C');
-    g_state.cursorX = g_state.windowLeft;
-    if (++g_state.cursorY > g_state.windowBottom) {
-        g_state.cursorY = g_state.windowBottom;
+    ConsoleState& state = g_console.state;
+    state.cursorX = state.windowLeft;
+    if (++state.cursorY > state.windowBottom) {
+        state.cursorY = state.windowBottom;
         ScrollWindowUp();
     }
     EndProgram(exit_status::kBreak);
 }
 
 std::uint8_t PopKey() {
-    const std::uint8_t code = g_queue[g_queueHead].code;
-    g_queueHead = (g_queueHead + 1) % kQueueSize;
-    --g_queueCount;
-    ++g_keysRead;
+    KeyQueue& queue = g_console.queue;
+    const std::uint8_t code = queue.keys[queue.head].code;
+    queue.head = (queue.head + 1) % kQueueSize;
+    --queue.count;
+    ++g_console.keysRead;
     return code;
 }
 
 bool PushKey(std::uint8_t code, std::uint8_t modifiers) {
-    if (g_queueCount == kQueueSize) return false;
-    g_queue[(g_queueHead + g_queueCount) % kQueueSize] = {code, modifiers};
-    ++g_queueCount;
+    KeyQueue& queue = g_console.queue;
+    if (queue.count == kQueueSize) return false;
+    queue.keys[(queue.head + queue.count) % kQueueSize] = {code, modifiers};
+    ++queue.count;
     return true;
 }
 
@@ -137,20 +150,16 @@ bool PushKey(std::uint8_t code, std::uint8_t modifiers) {
 // --- backend side ---------------------------------------------------------------------------
 
 void InstallConsoleBackend(const ConsoleBackend& backend) {
-    g_backend = backend;
+    g_console.backend = backend;
 }
 
 void ResetConsole(DisplayAdapter adapter) {
     const bool monochrome = adapter == DisplayAdapter::Monochrome;
-    g_memory = BlankScreen();
-    g_equipment = monochrome ? kEquipmentMonochrome : kEquipmentColour;
-    g_state = PowerOnState(monochrome ? kMonochromeUnderline : kColourUnderline);
-    g_queueHead = 0;
-    g_queueCount = 0;
-    g_insert = false;
-    g_breakPending = false;
-    g_idleStreak = 0;
-    g_keysRead = 0;
+    const ConsoleBackend backend = g_console.backend;
+    g_console = Console{};
+    g_console.equipment = monochrome ? kEquipmentMonochrome : kEquipmentColour;
+    g_console.state = PowerOnState(monochrome ? kMonochromeUnderline : kColourUnderline);
+    g_console.backend = backend;
 }
 
 bool QueueKey(std::uint8_t character, std::uint8_t modifiers) {
@@ -159,82 +168,87 @@ bool QueueKey(std::uint8_t character, std::uint8_t modifiers) {
 
 bool QueueExtendedKey(std::uint8_t scanCode, std::uint8_t modifiers) {
     if (scanCode == scan::kIns && (modifiers & (kStatusCtrl | kStatusAlt)) == 0)
-        g_insert = !g_insert;
-    if (g_queueCount + 2 > kQueueSize) return false;
+        g_console.insert = !g_console.insert;
+    if (g_console.queue.count + 2 > kQueueSize) return false;
     PushKey(0, modifiers);
     PushKey(scanCode, modifiers);
     return true;
 }
 
 void QueueCtrlBreak() {
-    g_breakPending = true;
+    g_console.breakPending = true;
 }
 void SetInsertState(bool on) {
-    g_insert = on;
+    g_console.insert = on;
 }
 bool KeyQueueEmpty() {
-    return g_queueCount == 0;
+    return g_console.queue.count == 0;
 }
 std::uint64_t KeysReadSoFar() {
-    return g_keysRead;
+    return g_console.keysRead;
 }
 
 // --- console operations ---------------------------------------------------------------------
 
 void SetTextColour(int colour) {
     Busy();
-    g_state.attribute = static_cast<std::uint8_t>((g_state.attribute & 0x70) | (colour & 0x0F) |
-                                                  (colour > 15 ? 0x80 : 0));
+    g_console.state.attribute = static_cast<std::uint8_t>(
+        (g_console.state.attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
 }
 
 void SetTextBackground(int colour) {
     Busy();
-    g_state.attribute = static_cast<std::uint8_t>((g_state.attribute & 0x8F) | ((colour & 7) << 4));
+    g_console.state.attribute =
+        static_cast<std::uint8_t>((g_console.state.attribute & 0x8F) | ((colour & 7) << 4));
 }
 
 void RestoreNormalColours() {
     Busy();
-    g_state.attribute = g_state.normalAttribute;
+    g_console.state.attribute = g_console.state.normalAttribute;
 }
 
 void SetWindow(int x1, int y1, int x2, int y2) {
+    ConsoleState& state = g_console.state;
     Busy();
     if (x1 > x2 || y1 > y2 || x1 < 1 || y1 < 1 || x2 > kScreenColumns || y2 > kScreenRows) return;
-    g_state.windowLeft = x1;
-    g_state.windowTop = y1;
-    g_state.windowRight = x2;
-    g_state.windowBottom = y2;
-    g_state.cursorX = x1;
-    g_state.cursorY = y1;
+    state.windowLeft = x1;
+    state.windowTop = y1;
+    state.windowRight = x2;
+    state.windowBottom = y2;
+    state.cursorX = x1;
+    state.cursorY = y1;
 }
 
 void MoveCursor(int x, int y) {
+    ConsoleState& state = g_console.state;
     Busy();
     if (x < 1 || y < 1) return;
-    const int absX = g_state.windowLeft + x - 1;
-    const int absY = g_state.windowTop + y - 1;
-    if (absX > g_state.windowRight || absY > g_state.windowBottom) return;
-    g_state.cursorX = absX;
-    g_state.cursorY = absY;
+    const int absX = state.windowLeft + x - 1;
+    const int absY = state.windowTop + y - 1;
+    if (absX > state.windowRight || absY > state.windowBottom) return;
+    state.cursorX = absX;
+    state.cursorY = absY;
 }
 
 void ClearWindow() {
+    ConsoleState& state = g_console.state;
     Busy();
-    for (int y = g_state.windowTop; y <= g_state.windowBottom; ++y) {
-        for (int x = g_state.windowLeft; x <= g_state.windowRight; ++x) {
+    for (int y = state.windowTop; y <= state.windowBottom; ++y) {
+        for (int x = state.windowLeft; x <= state.windowRight; ++x) {
             Cell(x, y)[0] = ' ';
-            Cell(x, y)[1] = g_state.attribute;
+            Cell(x, y)[1] = state.attribute;
         }
     }
-    g_state.cursorX = g_state.windowLeft;
-    g_state.cursorY = g_state.windowTop;
+    state.cursorX = state.windowLeft;
+    state.cursorY = state.windowTop;
 }
 
 void ClearToEndOfLine() {
+    ConsoleState& state = g_console.state;
     Busy();
-    for (int x = g_state.cursorX; x <= g_state.windowRight; ++x) {
-        Cell(x, g_state.cursorY)[0] = ' ';
-        Cell(x, g_state.cursorY)[1] = g_state.attribute;
+    for (int x = state.cursorX; x <= state.windowRight; ++x) {
+        Cell(x, state.cursorY)[0] = ' ';
+        Cell(x, state.cursorY)[1] = state.attribute;
     }
 }
 
@@ -252,28 +266,30 @@ void WriteChar(char character) {
 
 void Pause(int milliseconds) {
     Busy();
-    if (milliseconds > 0 && g_backend.pause != nullptr) g_backend.pause(milliseconds);
+    if (milliseconds > 0 && g_console.backend.pause != nullptr)
+        g_console.backend.pause(milliseconds);
 }
 
 bool KeyAvailable() {
     CheckBreak();
-    if (g_queueCount > 0) {
-        g_idleStreak = 0;
+    if (g_console.queue.count > 0) {
+        g_console.idleStreak = 0;
         return true;
     }
-    ++g_idleStreak;
-    if (g_backend.fetchKeys != nullptr) g_backend.fetchKeys(g_idleStreak, false);
+    ++g_console.idleStreak;
+    if (g_console.backend.fetchKeys != nullptr)
+        g_console.backend.fetchKeys(g_console.idleStreak, false);
     CheckBreak();
-    return g_queueCount > 0;
+    return g_console.queue.count > 0;
 }
 
 char ReadConsoleKey() {
     Busy();
     CheckBreak();
     int streak = 0;
-    while (g_queueCount == 0) {
-        if (g_backend.fetchKeys == nullptr) EndProgram(exit_status::kInputEnded);
-        g_backend.fetchKeys(++streak, true);
+    while (g_console.queue.count == 0) {
+        if (g_console.backend.fetchKeys == nullptr) EndProgram(exit_status::kInputEnded);
+        g_console.backend.fetchKeys(++streak, true);
         CheckBreak();
     }
     return static_cast<char>(PopKey());
@@ -282,25 +298,26 @@ char ReadConsoleKey() {
 // --- PC services ----------------------------------------------------------------------------
 
 std::uint16_t EquipmentWord() {
-    return g_equipment;
+    return g_console.equipment;
 }
 
 void SetCursorType(std::uint8_t startLine, std::uint8_t endLine) {
     Busy();
-    g_state.cursorStartLine = startLine;
-    g_state.cursorEndLine = endLine;
+    g_console.state.cursorStartLine = startLine;
+    g_console.state.cursorEndLine = endLine;
 }
 
 std::uint8_t KeyboardStatusByte() {
-    std::uint8_t status = g_insert ? kStatusInsert : 0;
-    if (g_queueCount > 0) status |= g_queue[g_queueHead].modifiers & (kStatusCtrl | kStatusAlt);
+    KeyQueue& queue = g_console.queue;
+    std::uint8_t status = g_console.insert ? kStatusInsert : 0;
+    if (queue.count > 0) status |= queue.keys[queue.head].modifiers & (kStatusCtrl | kStatusAlt);
     return status;
 }
 
 std::uint8_t* TextMemory() {
-    return g_memory.data();
+    return g_console.memory.data();
 }
 
 const ConsoleState& CurrentConsoleState() {
-    return g_state;
+    return g_console.state;
 }

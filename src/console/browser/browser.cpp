@@ -27,14 +27,21 @@ EM_ASYNC_JS(void, PauseOnPage, (int milliseconds), { await Module.page.pause(mil
 // suspended for good and the page offers a fresh start.
 EM_ASYNC_JS(void, EndOnPage, (int status), { await Module.page.end(status); });
 
-// Key input as the bytes a terminal would send for it (UTF-8 text, control codes, escape
-// sequences): the page writes them here and the terminal's decoder turns them into PC keys.
 constexpr int kKeyBufferSize = 64;
-char g_keyBuffer[kKeyBufferSize];
+constexpr int kCursorValues = 10;
 
-VgaFrame g_frame;
-PaintedCells g_painted;
-std::string g_screenText;
+// Everything the browser backend holds, and what the page reads through the pointers handed
+// out below.
+struct BrowserState {
+    // Key input as the bytes a terminal would send for it (UTF-8 text, control codes, escape
+    // sequences): the page writes them here and the terminal's decoder turns them into PC keys.
+    char keyBuffer[kKeyBufferSize];
+    VgaFrame frame;
+    PaintedCells painted;
+    std::string screenText;
+    int cursor[kCursorValues];
+};
+BrowserState g_browser;
 
 bool MonochromeAdapter() {
     return (EquipmentWord() & 0x30) == 0x30;
@@ -68,13 +75,13 @@ int RunInBrowser(int (*program)()) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* tarvo_key_buffer() {
-    return g_keyBuffer;
+    return g_browser.keyBuffer;
 }
 
 // Decodes the first `length` bytes of the key buffer into keys for the program.
 EMSCRIPTEN_KEEPALIVE void tarvo_take_keys(int length) {
     const bool fits = length > 0 && length <= kKeyBufferSize;
-    std::string_view bytes(g_keyBuffer, fits ? static_cast<std::size_t>(length) : 0);
+    std::string_view bytes(g_browser.keyBuffer, fits ? static_cast<std::size_t>(length) : 0);
     while (!bytes.empty()) {
         const DecodeStep step = DecodeKey(bytes, true);
         bytes.remove_prefix(step.consumed == 0 ? bytes.size() : step.consumed);
@@ -99,12 +106,12 @@ EMSCRIPTEN_KEEPALIVE void tarvo_take_keys(int length) {
 // left, top, right, bottom (0-based, inclusive; right < left when none) and whether any
 // character changed.
 EMSCRIPTEN_KEEPALIVE const PaintedCells* tarvo_paint() {
-    g_painted = PaintChangedCells(g_frame, TextMemory(), kCp437Font);
-    return &g_painted;
+    g_browser.painted = PaintChangedCells(g_browser.frame, TextMemory(), kCp437Font);
+    return &g_browser.painted;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvo_frame_pixels() {
-    return g_frame.pixels.data();
+    return g_browser.frame.pixels.data();
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvo_text_memory() {
@@ -118,32 +125,32 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tarvo_font() {
 // The cursor: column and row (1-based), the scan lines the BIOS was given, and as drawn:
 // visible, first and last pixel row, and its colour (the foreground of its cell).
 EMSCRIPTEN_KEEPALIVE const int* tarvo_cursor() {
-    static int cursor[10];
     const ConsoleState& state = CurrentConsoleState();
     const CursorRows rows =
         VgaCursorRows(state.cursorStartLine, state.cursorEndLine, MonochromeAdapter());
     const std::uint8_t attribute =
         TextMemory()[((state.cursorY - 1) * kScreenColumns + state.cursorX - 1) * 2 + 1];
     const Rgb& colour = kVgaPalette[attribute & 0x0F];
-    const int values[10] = {state.cursorX,       state.cursorY, state.cursorStartLine,
-                            state.cursorEndLine, rows.visible,  rows.first,
-                            rows.last,           colour.red,    colour.green,
-                            colour.blue};
-    for (int i = 0; i < 10; ++i) cursor[i] = values[i];
-    return cursor;
+    const int values[kCursorValues] = {state.cursorX,       state.cursorY, state.cursorStartLine,
+                                       state.cursorEndLine, rows.visible,  rows.first,
+                                       rows.last,           colour.red,    colour.green,
+                                       colour.blue};
+    for (int i = 0; i < kCursorValues; ++i) g_browser.cursor[i] = values[i];
+    return g_browser.cursor;
 }
 
 // The screen as 25 lines of UTF-8 text, joined by line breaks.
 EMSCRIPTEN_KEEPALIVE const char* tarvo_screen_text() {
-    g_screenText.clear();
+    g_browser.screenText.clear();
     const std::uint8_t* memory = TextMemory();
     for (int row = 0; row < kScreenRows; ++row) {
-        if (row > 0) g_screenText += '\n';
+        if (row > 0) g_browser.screenText += '\n';
         for (int column = 0; column < kScreenColumns; ++column) {
-            AppendUtf8(g_screenText, Cp437ToUnicode(memory[(row * kScreenColumns + column) * 2]));
+            AppendUtf8(g_browser.screenText,
+                       Cp437ToUnicode(memory[(row * kScreenColumns + column) * 2]));
         }
     }
-    return g_screenText.c_str();
+    return g_browser.screenText.c_str();
 }
 
 }  // extern "C"

@@ -14,21 +14,25 @@ namespace {
 // How many empty key checks in a row count as "the script has run out of keys".
 constexpr int kEmptyChecksBeforeExhausted = 1000;
 
-int g_pausedMilliseconds = 0;
-int g_emptyChecks = 0;
-std::uint64_t g_keysReadAtLastCheck = 0;
+// Everything the headless backend holds.
+struct HeadlessState {
+    int pausedMilliseconds = 0;
+    int emptyChecks = 0;  // in a row, with no key read in between
+    std::uint64_t keysReadAtLastCheck = 0;
+};
+HeadlessState g_headless;
 
 void HeadlessPause(int milliseconds) {
-    g_pausedMilliseconds += milliseconds;
+    g_headless.pausedMilliseconds += milliseconds;
 }
 
 void HeadlessFetchKeys(int /*idleStreak*/, bool mustWait) {
-    if (KeysReadSoFar() != g_keysReadAtLastCheck) {
-        g_keysReadAtLastCheck = KeysReadSoFar();
-        g_emptyChecks = 0;
+    if (KeysReadSoFar() != g_headless.keysReadAtLastCheck) {
+        g_headless.keysReadAtLastCheck = KeysReadSoFar();
+        g_headless.emptyChecks = 0;
     }
-    if (mustWait || ++g_emptyChecks >= kEmptyChecksBeforeExhausted) {
-        g_emptyChecks = 0;
+    if (mustWait || ++g_headless.emptyChecks >= kEmptyChecksBeforeExhausted) {
+        g_headless.emptyChecks = 0;
         throw InputExhausted{};
     }
 }
@@ -42,9 +46,7 @@ void HeadlessEnd(int status) {
 void Reset(bool monochrome) {
     InstallConsoleBackend({HeadlessPause, HeadlessFetchKeys, HeadlessEnd});
     ResetConsole(monochrome ? DisplayAdapter::Monochrome : DisplayAdapter::Colour);
-    g_pausedMilliseconds = 0;
-    g_emptyChecks = 0;
-    g_keysReadAtLastCheck = 0;
+    g_headless = HeadlessState{};
 }
 
 void PressKey(std::uint8_t character, std::uint8_t modifiers) {
@@ -107,7 +109,7 @@ std::string ScreenDump() {
 }
 
 int TotalPausedMilliseconds() {
-    return g_pausedMilliseconds;
+    return g_headless.pausedMilliseconds;
 }
 
 }  // namespace headless
