@@ -128,9 +128,6 @@ constexpr Entry<std::uint8_t, DecodedKey> kControlKeys[] = {
     {13, {Kind::Character, 13, 0}},
 };
 
-// The terminal's own sequences, from terminfo.
-std::array<std::string, kPcKeyCount> g_terminalKeys;
-
 // --- steps ----------------------------------------------------------------------------------
 
 DecodeStep KeyStep(std::size_t consumed, const DecodedKey& key) {
@@ -158,10 +155,11 @@ DecodeStep PcKeyStep(std::size_t consumed, PcKey key, int xtermModifier) {
 // --- decoding -------------------------------------------------------------------------------
 
 // The terminal's own key strings: a whole one is its key; the start of one waits.
-std::optional<DecodeStep> DecodeTerminalKey(std::string_view bytes, bool final) {
+std::optional<DecodeStep> DecodeTerminalKey(std::string_view bytes, bool final,
+                                            const TerminalKeys& terminalKeys) {
     bool couldGrow = false;
     for (std::size_t i = 0; i < kPcKeyCount; ++i) {
-        const std::string& sequence = g_terminalKeys[i];
+        const std::string& sequence = terminalKeys[static_cast<PcKey>(i)];
         if (sequence.empty()) continue;
         if (bytes.starts_with(sequence)) {
             return PcKeyStep(sequence.size(), static_cast<PcKey>(i), kNoModifier);
@@ -276,9 +274,11 @@ DecodeStep DecodeUtf8(std::string_view bytes, bool final) {
     return KeyStep(length, {Kind::Character, static_cast<std::uint8_t>(pc), 0});
 }
 
-DecodeStep DecodeEscape(std::string_view bytes, bool final) {
+DecodeStep DecodeEscape(std::string_view bytes, bool final, const TerminalKeys* terminalKeys) {
     if (bytes.size() == 1) return final ? KeyStep(1, {Kind::Character, 27, 0}) : Skip(0);
-    if (const auto own = DecodeTerminalKey(bytes, final)) return *own;
+    if (terminalKeys != nullptr) {
+        if (const auto own = DecodeTerminalKey(bytes, final, *terminalKeys)) return *own;
+    }
     const char next = bytes[1];
     if (next == '[') return DecodeCsi(bytes, final);
     if (next == 'O') {
@@ -292,18 +292,17 @@ DecodeStep DecodeEscape(std::string_view bytes, bool final) {
 
 }  // namespace
 
-void UseTerminalKeySequences(const std::array<std::string, kPcKeyCount>& sequences) {
+TerminalKeys::TerminalKeys(const std::array<std::string, kPcKeyCount>& sequences) {
     for (std::size_t i = 0; i < kPcKeyCount; ++i) {
-        // Only escape sequences: a single byte such as DEL means its own key here.
         const std::string& s = sequences[i];
-        g_terminalKeys[i] = s.size() >= 2 && s[0] == 27 ? s : std::string();
+        sequences_[i] = s.size() >= 2 && s[0] == 27 ? s : std::string();
     }
 }
 
-DecodeStep DecodeKey(std::string_view bytes, bool final) {
+DecodeStep DecodeKey(std::string_view bytes, bool final, const TerminalKeys* terminalKeys) {
     if (bytes.empty()) return Skip(0);
     const auto c = static_cast<std::uint8_t>(bytes[0]);
-    if (c == 27) return DecodeEscape(bytes, final);
+    if (c == 27) return DecodeEscape(bytes, final, terminalKeys);
     if (const auto key = Find(kControlKeys, c)) return KeyStep(1, *key);
     if (c < 32) return KeyStep(1, {Kind::Character, c, kStatusCtrl});
     if (c < 127) return KeyStep(1, {Kind::Character, c, 0});

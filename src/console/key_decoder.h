@@ -24,11 +24,6 @@ struct DecodeStep {
     DecodedKey key;
 };
 
-// Decodes the first key in `bytes` (not empty). Unless `final` is set, a prefix of a longer
-// sequence consumes nothing, so the caller can wait a moment for the rest; with `final` a
-// lone Esc is the Esc key and an unfinished sequence is dropped.
-DecodeStep DecodeKey(std::string_view bytes, bool final);
-
 // The PC's cursor, editing and function keys, as terminals name them.
 enum class PcKey : std::uint8_t {
     Up,
@@ -57,5 +52,23 @@ enum class PcKey : std::uint8_t {
 inline constexpr std::size_t kPcKeyCount = static_cast<std::size_t>(PcKey::F12) + 1;
 
 // The terminal's own sequence for each key (terminfo's kcuu1, kf1, ...; "" when it has none),
-// tried before the common ones, for terminals whose keys differ.
-void UseTerminalKeySequences(const std::array<std::string, kPcKeyCount>& sequences);
+// tried before the common ones, for terminals whose keys differ. Only escape sequences are
+// kept: a single byte such as DEL means its own key here.
+class TerminalKeys {
+  public:
+    TerminalKeys() = default;
+    explicit TerminalKeys(const std::array<std::string, kPcKeyCount>& sequences);
+    const std::string& operator[](PcKey key) const {
+        return sequences_[static_cast<std::size_t>(key)];
+    }
+
+  private:
+    std::array<std::string, kPcKeyCount> sequences_;
+};
+
+// Decodes the first key in `bytes` (not empty), with the terminal's own key sequences when
+// there are any. Unless `final` is set, a prefix of a longer sequence consumes nothing, so the
+// caller can wait a moment for the rest; with `final` a lone Esc is the Esc key and an
+// unfinished sequence is dropped.
+DecodeStep DecodeKey(std::string_view bytes, bool final,
+                     const TerminalKeys* terminalKeys = nullptr);

@@ -174,14 +174,14 @@ TEST(KeyDecoder, TheTerminalsOwnKeyStrings) {
         const std::string what = std::string(c.terminal) + " " + testing::PrintToString(c.sequence);
         std::array<std::string, kPcKeyCount> sequences;
         sequences[static_cast<std::size_t>(c.key)] = c.sequence;
-        UseTerminalKeySequences(sequences);
-        const DecodeStep own = DecodeKey(c.sequence + "z", false);
+        const TerminalKeys terminalKeys(sequences);
+        const DecodeStep own = DecodeKey(c.sequence + "z", false, &terminalKeys);
         EXPECT_EQ(own.consumed, c.sequence.size()) << what;
         EXPECT_TRUE(own.hasKey) << what;
         EXPECT_EQ(own.key.code, c.code) << what;
-        EXPECT_EQ(DecodeKey(c.sequence.substr(0, 2), false).consumed, 0u) << what;  // waits
+        EXPECT_EQ(DecodeKey(c.sequence.substr(0, 2), false, &terminalKeys).consumed, 0u)
+            << what;  // waits
 
-        UseTerminalKeySequences({});
         const DecodeStep common = DecodeKey(c.sequence + "z", false);
         EXPECT_EQ(common.consumed, c.sequence.size()) << what;
         EXPECT_EQ(common.hasKey, c.commonCode >= 0) << what;
@@ -192,9 +192,8 @@ TEST(KeyDecoder, TheTerminalsOwnKeyStrings) {
     // A single byte such as DEL keeps its own meaning.
     std::array<std::string, kPcKeyCount> deleteIsDel;
     deleteIsDel[static_cast<std::size_t>(PcKey::Delete)] = "\x7f";
-    UseTerminalKeySequences(deleteIsDel);
-    EXPECT_EQ(DecodeKey("\x7f", false).key.code, 8);
-    UseTerminalKeySequences({});
+    const TerminalKeys terminalKeys(deleteIsDel);
+    EXPECT_EQ(DecodeKey("\x7f", false, &terminalKeys).key.code, 8);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 // continuing; ending signals restore it and die by the same signal.
 #include "console/terminal/terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -31,7 +30,11 @@
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_locale.h"
 #include "console/terminal/terminal_renderer.h"
+#include "console/terminal/terminal_signals.h"
+#include "console/terminal/terminal_state.h"
 #include "console/terminal/terminfo.h"
+
+TerminalState g_terminal;
 
 namespace {
 
@@ -40,24 +43,6 @@ using C = Capability;
 static_assert(static_cast<std::size_t>(C::KeyF12) - static_cast<std::size_t>(C::KeyUp) + 1 ==
                   kPcKeyCount,
               "the terminal's key capabilities follow PcKey");
-
-struct TerminalSession {
-    TerminalCapabilities caps;
-    bool monochrome = false;
-    termios savedModes{};
-    bool active = false;          // the terminal is ours: raw modes, alternate screen
-    std::string restoreSequence;  // prepared up front: signal handlers only write it
-    std::string takeOverSequence;
-    int signalPipe[2] = {-1, -1};
-    int rows = 0;  // the terminal's size as last measured
-    int columns = 0;
-    TerminalOutputCounters counters;
-};
-TerminalSession g_session;
-TerminalRenderer g_renderer;
-
-volatile sig_atomic_t g_stopRequested = 0;
-volatile sig_atomic_t g_continued = 0;
 
 // --- output -------------------------------------------------------------------------------
 
@@ -81,15 +66,15 @@ void WriteAll(const char* data, std::size_t size) {
 void Send(const std::string& text) {
     if (text.empty()) return;
     WriteAll(text.data(), text.size());
-    ++g_session.counters.writes;
-    g_session.counters.bytes += text.size();
+    ++g_terminal.counters.writes;
+    g_terminal.counters.bytes += text.size();
 }
 
 // --- size ---------------------------------------------------------------------------------
 
 // The screen cannot be shown: the notice shows instead, and keys wait.
 bool TooSmall() {
-    return g_renderer.TooSmall(TextMemory(), CurrentConsoleState());
+    return g_terminal.renderer.TooSmall(TextMemory(), CurrentConsoleState());
 }
 
 // `force`: even at the same size, the terminal may have changed its screen meanwhile.
@@ -99,71 +84,28 @@ void UpdateSize(bool force) {
         size.ws_row = kScreenRows;
         size.ws_col = kScreenColumns;
     }
-    if (!force && size.ws_row == g_session.rows && size.ws_col == g_session.columns) return;
-    g_session.rows = size.ws_row;
-    g_session.columns = size.ws_col;
-    g_renderer.SetSize(size.ws_row, size.ws_col);
-    if (TooSmall()) Send(g_renderer.Frame(TextMemory(), CurrentConsoleState()));
+    if (!force && size.ws_row == g_terminal.rows && size.ws_col == g_terminal.columns) return;
+    g_terminal.rows = size.ws_row;
+    g_terminal.columns = size.ws_col;
+    g_terminal.renderer.SetSize(size.ws_row, size.ws_col);
+    if (TooSmall()) Send(g_terminal.renderer.Frame(TextMemory(), CurrentConsoleState()));
 }
 
-// --- restoring ----------------------------------------------------------------------------
+}  // namespace
 
-// `when` is TCSAFLUSH at the end (keys typed to the program do not reach the shell) and
-// TCSADRAIN at a stop (they wait for the program's return).
-void Restore(int when = TCSAFLUSH) {
-    if (!g_session.active) return;
-    g_session.active = false;
-    WriteAll(g_session.restoreSequence.data(), g_session.restoreSequence.size());
-    tcsetattr(STDIN_FILENO, when, &g_session.savedModes);
+// --- giving the terminal back -------------------------------------------------------------
+
+void RestoreTerminal(int when) {
+    if (!g_terminal.active) return;
+    g_terminal.active = false;
+    WriteAll(g_terminal.restoreSequence.data(), g_terminal.restoreSequence.size());
+    tcsetattr(STDIN_FILENO, when, &g_terminal.savedModes);
 }
 
-// The terminal is given back, then the process dies by the signal itself, so that its parent
-// sees why it ended.
-void OnEndingSignal(int signal) {
-    Restore();
-    std::signal(signal, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal);
-}
-
-void WakeMainLoop() {
-    const int saved = errno;
-    const char byte = 'w';
-    [[maybe_unused]] const ssize_t n = write(g_session.signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-void OnResize(int) {
-    WakeMainLoop();
-}
-
-void OnStop(int) {
-    g_stopRequested = 1;
-    WakeMainLoop();
-}
-
-void OnContinue(int) {
-    g_continued = 1;
-    WakeMainLoop();
-}
-
-void OnExit() {
-    Restore();
-}
-
-void Catch(int signal, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(signal, &action, nullptr);
-}
+namespace {
 
 [[noreturn]] void EndOfInput() {
-    Restore();
+    RestoreTerminal();
     std::exit(exit_status::kInputEnded);
 }
 
@@ -176,10 +118,10 @@ void WaitForForeground() {
     for (;;) {
         const pid_t foreground = tcgetpgrp(STDIN_FILENO);
         if (foreground == -1 || foreground == getpgrp()) return;
-        g_continued = 0;
+        g_terminal.continued = 0;
         kill(0, SIGTTIN);
-        if (!g_continued) return;
-        g_continued = 0;
+        if (!g_terminal.continued) return;
+        g_terminal.continued = 0;
     }
 }
 
@@ -200,12 +142,12 @@ termios RawModes(const termios& cooked) {
 // sheet), and on continuing after a stop (TCSADRAIN).
 void TakeTerminal(int when) {
     WaitForForeground();
-    tcgetattr(STDIN_FILENO, &g_session.savedModes);  // after a stop, stty may have run meanwhile
-    const termios raw = RawModes(g_session.savedModes);
+    tcgetattr(STDIN_FILENO, &g_terminal.savedModes);  // after a stop, stty may have run meanwhile
+    const termios raw = RawModes(g_terminal.savedModes);
     tcsetattr(STDIN_FILENO, when, &raw);
-    g_session.active = true;
-    Send(g_session.takeOverSequence);
-    g_renderer.CursorHidden();
+    g_terminal.active = true;
+    Send(g_terminal.takeOverSequence);
+    g_terminal.renderer.CursorHidden();
     UpdateSize(true);
 }
 
@@ -213,40 +155,32 @@ void TakeTerminal(int when) {
 // may have changed its modes and screen meanwhile: both are set again. Entering the
 // alternate screen twice would make some terminals forget the cursor's state from before.
 void ContinueAfterOutsideStop() {
-    g_continued = 0;
+    g_terminal.continued = 0;
     WaitForForeground();
-    const termios raw = RawModes(g_session.savedModes);
+    const termios raw = RawModes(g_terminal.savedModes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-    Send(g_session.caps[C::HideCursor]);
-    g_renderer.CursorHidden();
+    Send(g_terminal.caps[C::HideCursor]);
+    g_terminal.renderer.CursorHidden();
     UpdateSize(true);
 }
 
 // Gives the terminal back as it was found and stops the job, as Ctrl+Z does to a program in
 // cooked mode; continues here. Keys typed before the stop are kept for after it.
 void Suspend() {
-    g_stopRequested = 0;
-    KeepTypedKeys();
-    Restore(TCSADRAIN);
-    Catch(SIGTSTP, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    kill(0, SIGTSTP);
-    Catch(SIGTSTP, OnStop);
-    g_continued = 0;
+    g_terminal.stopRequested = 0;
+    KeepTypedKeys(g_terminal.input);
+    RestoreTerminal(TCSADRAIN);
+    StopJob();
+    g_terminal.continued = 0;
     TakeTerminal(TCSADRAIN);
 }
 
 // Resizes, stops and continuations arrive through the signal pipe.
 void HandleSignals() {
-    char buffer[64];
-    bool any = false;
-    while (read(g_session.signalPipe[0], buffer, sizeof buffer) > 0) any = true;
-    if (g_stopRequested) {
+    const bool any = DrainSignalPipe();
+    if (g_terminal.stopRequested) {
         Suspend();
-    } else if (g_continued) {
+    } else if (g_terminal.continued) {
         ContinueAfterOutsideStop();
     } else if (any) {
         UpdateSize(true);
@@ -257,12 +191,12 @@ void HandleSignals() {
 
 void Flush() {
     HandleSignals();
-    Send(g_renderer.Frame(TextMemory(), CurrentConsoleState()));
+    Send(g_terminal.renderer.Frame(TextMemory(), CurrentConsoleState()));
 }
 
 void Decode() {
     for (;;) {
-        switch (DecodeKeys()) {
+        switch (DecodeKeys(g_terminal.input)) {
             case Decoding::Done:
                 return;
             case Decoding::SuspendAsked:
@@ -276,7 +210,8 @@ void Decode() {
 
 // Waits for key bytes or a signal; false when none came.
 bool WaitForKeys(int timeoutMs) {
-    const InputEvents events = WaitForKeyBytes(timeoutMs, g_session.signalPipe[0]);
+    const InputEvents events =
+        WaitForKeyBytes(g_terminal.input, timeoutMs, g_terminal.signalPipe[0]);
     if (events.wokenUp) HandleSignals();
     if (events.ended && !events.keyBytes) EndOfInput();
     return events.keyBytes;
@@ -288,7 +223,7 @@ void TerminalFetchKeys(int idleStreak, bool mustWait) {
         Flush();
         if (WaitForKeys(-1)) {
             for (;;) {
-                const Decoding urgent = ActOnUrgentKeys();
+                const Decoding urgent = ActOnUrgentKeys(g_terminal.input);
                 if (urgent == Decoding::InputEnded) EndOfInput();
                 if (urgent == Decoding::Done) break;
                 Suspend();
@@ -298,7 +233,7 @@ void TerminalFetchKeys(int idleStreak, bool mustWait) {
         return;
     }
     // Keys may wait from before a stop or while the screen did not fit.
-    if (WaitForKeys(0) || KeyBytesPending()) {
+    if (WaitForKeys(0) || KeyBytesPending(g_terminal.input)) {
         Decode();
         return;
     }
@@ -325,7 +260,7 @@ void TerminalPause(int milliseconds) {
 }
 
 void TerminalEnd(int status) {
-    Restore();
+    RestoreTerminal();
     if (status == exit_status::kBreak) {
         const char breakText[] = "^C\n";
         WriteAll(breakText, sizeof breakText - 1);
@@ -336,16 +271,16 @@ void TerminalEnd(int status) {
 // --- set-up -------------------------------------------------------------------------------
 
 void Start() {
-    TerminalSession& s = g_session;
+    TerminalState& s = g_terminal;
     s.caps = LoadCapabilities();
     const char* noColour = std::getenv("NO_COLOR");
     s.monochrome = s.caps.colours < 8 || (noColour != nullptr && noColour[0] != '\0');
-    g_renderer.Begin(s.caps, UserLocaleIsUtf8(), s.monochrome);
+    s.renderer.Begin(s.caps, UserLocaleIsUtf8(), s.monochrome);
     std::array<std::string, kPcKeyCount> keys;
     for (std::size_t i = 0; i < kPcKeyCount; ++i) {
         keys[i] = s.caps.strings[static_cast<std::size_t>(C::KeyUp) + i];
     }
-    UseTerminalKeySequences(keys);
+    s.input.keys = TerminalKeys(keys);
 
     s.restoreSequence = s.caps[C::ResetPen] + s.caps.cursorStyleReset + s.caps[C::ShowCursor];
     if (s.caps[C::LeaveAlternateScreen].empty()) {
@@ -356,19 +291,7 @@ void Start() {
     s.takeOverSequence =
         s.caps[C::EnterAlternateScreen] + s.caps[C::EnableLineDrawing] + s.caps[C::HideCursor];
 
-    if (pipe(s.signalPipe) == 0) {
-        for (int fd : s.signalPipe) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
-    std::atexit(OnExit);
-    Catch(SIGWINCH, OnResize);
-    Catch(SIGTSTP, OnStop);
-    Catch(SIGCONT, OnContinue);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Catch(signal, OnEndingSignal);
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Catch(signal, OnEndingSignal);
-    Catch(SIGPIPE, SIG_IGN);
+    CatchTerminalSignals();
 
     ResetConsole(s.monochrome ? DisplayAdapter::Monochrome : DisplayAdapter::Colour);
     InstallConsoleBackend({TerminalPause, TerminalFetchKeys, TerminalEnd});
@@ -397,13 +320,13 @@ int RunOnTerminal(int (*program)()) {
     try {
         status = program();
     } catch (...) {
-        Restore();
+        RestoreTerminal();
         throw;
     }
-    Restore();
+    RestoreTerminal();
     return status;
 }
 
 TerminalOutputCounters TerminalOutput() {
-    return g_session.counters;
+    return g_terminal.counters;
 }
