@@ -86,7 +86,8 @@ void EndProgram(int status) {
 void ScrollWindowUp() {
     ConsoleState& state = g_console.state;
     for (int y = state.windowTop; y < state.windowBottom; ++y) {
-        std::copy_n(Cell(state.windowLeft, y + 1), (state.windowRight - state.windowLeft + 1) * 2,
+        std::copy_n(Cell(state.windowLeft, y + 1),
+                    (state.windowRight - state.windowLeft + 1) * kCellBytes,
                     Cell(state.windowLeft, y));
     }
     for (int x = state.windowLeft; x <= state.windowRight; ++x) {

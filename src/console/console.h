@@ -12,12 +12,15 @@
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
-constexpr int kTextMemoryBytes = kScreenColumns * kScreenRows * 2;  // 4000
+// A cell in the text memory: its character, then its attribute.
+constexpr int kCellBytes = 2;
+constexpr int kTextRowBytes = kScreenColumns * kCellBytes;     // 160
+constexpr int kTextMemoryBytes = kScreenRows * kTextRowBytes;  // 4000
 
 // Where the cell at column x, row y (from 1) lies in the text memory: its character at this
 // offset, its attribute in the byte after.
 constexpr int TextMemoryOffset(int x, int y) {
-    return ((y - 1) * kScreenColumns + (x - 1)) * 2;
+    return (y - 1) * kTextRowBytes + (x - 1) * kCellBytes;
 }
 
 // --- console operations -------------------------------------------------------------------
@@ -50,12 +53,14 @@ constexpr std::uint16_t kEquipmentMonochrome = 0x0030;
 // cell has 8 scan lines on the colour adapter and 14 on the monochrome one; the underline
 // cursor is its last two.
 constexpr std::uint8_t kCursorOffBit = 0x20;
+constexpr int kColourCellLines = 8;
+constexpr int kMonochromeCellLines = 14;
 struct CursorLines {
     std::uint8_t start;
     std::uint8_t end;
 };
-constexpr CursorLines kColourUnderline{6, 7};
-constexpr CursorLines kMonochromeUnderline{12, 13};
+constexpr CursorLines kColourUnderline{kColourCellLines - 2, kColourCellLines - 1};
+constexpr CursorLines kMonochromeUnderline{kMonochromeCellLines - 2, kMonochromeCellLines - 1};
 
 // Keyboard status bits.
 constexpr std::uint8_t kStatusInsert = 0x80;
@@ -74,5 +79,5 @@ const ConsoleState& CurrentConsoleState();
 
 // Bit 5 of the cursor's start line switches the cursor off.
 inline bool CursorShown(const ConsoleState& state) {
-    return (state.cursorStartLine & 0x20) == 0;
+    return (state.cursorStartLine & kCursorOffBit) == 0;
 }

@@ -10,10 +10,8 @@ namespace {
 class Console : public ::testing::Test {
   protected:
     void SetUp() override { headless::Reset(); }
-    static char At(int x, int y) {
-        return static_cast<char>(TextMemory()[((y - 1) * 80 + (x - 1)) * 2]);
-    }
-    static int AttrAt(int x, int y) { return TextMemory()[((y - 1) * 80 + (x - 1)) * 2 + 1]; }
+    static char At(int x, int y) { return static_cast<char>(TextMemory()[TextMemoryOffset(x, y)]); }
+    static int AttrAt(int x, int y) { return TextMemory()[TextMemoryOffset(x, y) + 1]; }
     static const ConsoleState& S() { return CurrentConsoleState(); }
 };
 

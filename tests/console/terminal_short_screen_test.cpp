@@ -19,21 +19,21 @@ Memory Filled(std::initializer_list<int> blankRows, std::uint8_t attribute = 0x1
     Memory memory{};
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            memory[(row * kScreenColumns + column) * 2] = 'x';
-            memory[(row * kScreenColumns + column) * 2 + 1] = attribute;
+            memory[TextMemoryOffset(column + 1, row + 1)] = 'x';
+            memory[TextMemoryOffset(column + 1, row + 1) + 1] = attribute;
         }
     }
     for (int row : blankRows) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            memory[(row * kScreenColumns + column) * 2] = ' ';
+            memory[TextMemoryOffset(column + 1, row + 1)] = ' ';
         }
     }
     return memory;
 }
 
 void SetCell(Memory& memory, int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    memory[(row * kScreenColumns + column) * 2] = character;
-    memory[(row * kScreenColumns + column) * 2 + 1] = attribute;
+    memory[TextMemoryOffset(column + 1, row + 1)] = character;
+    memory[TextMemoryOffset(column + 1, row + 1) + 1] = attribute;
 }
 
 ConsoleState CursorAt(int x, int y, bool shown) {

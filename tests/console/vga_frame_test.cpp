@@ -8,12 +8,14 @@
 
 namespace {
 
+using ScreenBytes = std::array<std::uint8_t, kTextMemoryBytes>;
+
 struct Area {
     int left, top, right, bottom;
     bool textChanged;
 };
 
-Area Paint(VgaFrame& frame, const std::array<std::uint8_t, 4000>& memory) {
+Area Paint(VgaFrame& frame, const ScreenBytes& memory) {
     static const CellFont font{};
     const PaintedCells painted = PaintChangedCells(frame, memory.data(), font);
     return {painted.left, painted.top, painted.right, painted.bottom, painted.textChanged};
@@ -28,15 +30,15 @@ bool operator==(const Area& a, const Area& b) {
 // then the rectangle around the changed cells.
 TEST(VgaFrame, PaintsOnlyTheCellsThatChanged) {
     auto frame = std::make_unique<VgaFrame>();
-    std::array<std::uint8_t, 4000> memory{};
+    ScreenBytes memory{};
     EXPECT_TRUE((Paint(*frame, memory) == Area{0, 0, 79, 24, true}));
     EXPECT_TRUE(PaintChangedCells(*frame, memory.data(), CellFont{}).Empty());
 
-    memory[(3 * 80 + 10) * 2] = 'A';       // a character at column 11, row 4
-    memory[(20 * 80 + 2) * 2 + 1] = 0x1E;  // a colour at column 3, row 21
+    memory[TextMemoryOffset(11, 4)] = 'A';       // a character
+    memory[TextMemoryOffset(3, 21) + 1] = 0x1E;  // a colour
     EXPECT_TRUE((Paint(*frame, memory) == Area{2, 3, 10, 20, true}));
 
-    memory[(20 * 80 + 2) * 2 + 1] = 0x71;
+    memory[TextMemoryOffset(3, 21) + 1] = 0x71;
     EXPECT_TRUE((Paint(*frame, memory) == Area{2, 20, 2, 20, false})) << "colour only";
 }
 
@@ -45,11 +47,11 @@ TEST(VgaFrame, NinthColumnRepeatsTheLineDrawingGlyphs) {
     CellFont font{};
     for (int code : {0xB3, 0xC0, 0xC4, 0xDF, 0xE0}) font[code].fill(0x01);
     auto frame = std::make_unique<VgaFrame>();
-    std::array<std::uint8_t, 4000> memory{};
+    ScreenBytes memory{};
     const int codes[] = {0xB3, 0xC0, 0xC4, 0xDF, 0xE0};
     for (int i = 0; i < 5; ++i) {
-        memory[i * 2] = static_cast<std::uint8_t>(codes[i]);
-        memory[i * 2 + 1] = 0x1E;  // yellow on blue
+        memory[TextMemoryOffset(i + 1, 1)] = static_cast<std::uint8_t>(codes[i]);
+        memory[TextMemoryOffset(i + 1, 1) + 1] = 0x1E;  // yellow on blue
     }
     PaintChangedCells(*frame, memory.data(), font);
     for (int i = 0; i < 5; ++i) {

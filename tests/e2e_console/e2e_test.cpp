@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charset/utf8.h"
+#include "console/console.h"
 #include "pty_terminal.h"
 
 namespace {
@@ -18,8 +19,8 @@ namespace {
 struct Options {
     const char* term = "xterm-256color";
     const char* lang = "C.UTF-8";
-    int rows = 25;
-    int columns = 80;
+    int rows = kScreenRows;
+    int columns = kScreenColumns;
     bool noColour = false;
     bool separateInput = false;  // stdin on a pty of its own, so a test can end the input
 };
@@ -87,14 +88,14 @@ TEST_P(EveryTerminal, GlyphsColoursCursorKeysAndACleanEnd) {
     // Glyphs: the double frame, and code page 437 rows starting at column 3 of row 6.
     if (utf8) {
         EXPECT_EQ(t.Glyphs(1).substr(0, 3), U"╔══");
-        EXPECT_EQ(t.Glyphs(25).substr(77), U"══╝");
+        EXPECT_EQ(t.Glyphs(kScreenRows).substr(77), U"══╝");
         EXPECT_EQ(t.Glyphs(6).substr(2, 3), U" ☺☻");
         EXPECT_EQ(t.Glyphs(10).substr(2, 5), U"Çüéâä");
         EXPECT_NE(t.Line(13).find("αßΓπ"), std::string::npos);
     } else {
         // Lines through the alternate character set, the rest as plain ASCII.
         EXPECT_EQ(t.Glyphs(1).substr(0, 3), U"┌──");
-        EXPECT_EQ(t.Glyphs(25).substr(77), U"──┘");
+        EXPECT_EQ(t.Glyphs(kScreenRows).substr(77), U"──┘");
         EXPECT_EQ(t.Glyphs(10).substr(2, 5), U"Cueaa");
         EXPECT_EQ(t.Glyphs(8).substr(2, 4), U"@ABC");
     }
@@ -175,7 +176,7 @@ TEST_P(EveryTerminal, GlyphsColoursCursorKeysAndACleanEnd) {
     EXPECT_TRUE(t.ModesRestored());
     EXPECT_TRUE(t.CursorVisible());
     EXPECT_FALSE(t.AlternateScreen());
-    for (int row = 1; row <= 25; ++row) {
+    for (int row = 1; row <= kScreenRows; ++row) {
         EXPECT_EQ(t.Line(row).find("probe"), std::string::npos) << row;
     }
 }
@@ -213,7 +214,7 @@ TEST(Screen, CentredInALargerTerminalAndANoticeInASmallerOne) {
     EXPECT_EQ(t.Line(2).find_first_not_of(' '), std::string::npos);
 
     Options small;
-    small.rows = 24;
+    small.rows = kScreenRows - 1;
     Terminal s(small);
     ASSERT_TRUE(s.WaitForText(1, "80 x 25"));
     s.Send("q");  // waits unread while the terminal is too small
@@ -233,12 +234,12 @@ TEST(Screen, FollowsResizes) {
     ASSERT_TRUE(t.WaitForText(1, "80 x 24"));
     t.Send("z");  // waits unread until the screen fits again
     t.Settle();
-    t.Resize(80, 25);
+    t.Resize(kScreenColumns, kScreenRows);
     ASSERT_TRUE(t.WaitForText(2, "TARVO console probe"));
     EXPECT_TRUE(t.WaitForText(kStatusRow, "key 122"));
     t.Settle();
     EXPECT_EQ(t.Glyphs(1).substr(0, 2), U"╔═");
-    EXPECT_EQ(t.Glyphs(25).substr(78), U"═╝");
+    EXPECT_EQ(t.Glyphs(kScreenRows).substr(78), U"═╝");
 }
 
 // Each cell as text: character, colours and renditions, for comparing whole screens.
@@ -305,17 +306,18 @@ TEST_P(SmallChanges, AddUpToTheRepaintedScreen) {
         EXPECT_TRUE(t.CursorVisible());
 
         const std::size_t before = t.BytesReceived();
-        t.Resize(81, 25);
+        t.Resize(kScreenColumns + 1, kScreenRows);
         ASSERT_TRUE(t.WaitUntil([&] { return t.BytesReceived() > before + 2000; }));
         t.Settle();
         const std::vector<std::string> repainted = Cells(t);
         for (std::size_t i = 0; i < small.size(); ++i) {
             EXPECT_EQ(small[i], repainted[i])
-                << "round " << round << ", row " << i / 80 + 1 << " column " << i % 80 + 1;
+                << "round " << round << ", row " << i / kScreenColumns + 1 << " column "
+                << i % kScreenColumns + 1;
         }
         EXPECT_EQ(cursorRow, t.CursorRow());
         EXPECT_EQ(cursorColumn, t.CursorColumn());
-        t.Resize(80, 25);
+        t.Resize(kScreenColumns, kScreenRows);
         t.Settle();
     }
     t.Send("q");

@@ -20,7 +20,7 @@ void DrawAll() {
     SetTextColour(7);
     SetTextBackground(1);
     ClearWindow();
-    DrawBox(1, 1, 79, 24, false, 2, 14, 1, 7, 1);
+    DrawBox(1, 1, kScreenColumns - 1, kScreenRows - 1, false, kDoubleLine, 14, 1, 7, 1);
     SetTextColour(15);
     MoveCursor(3, 2);
     WriteText("TARVO console probe");
@@ -85,9 +85,10 @@ void RedrawRow(int round) {
 }
 
 void RepaintFrame(int round) {
-    for (int offset = 0; offset < kTextMemoryBytes; offset += 2) {
-        TextMemory()[offset] = static_cast<std::uint8_t>('A' + (offset / 2 + round) % 26);
-        TextMemory()[offset + 1] = static_cast<std::uint8_t>(0x10 + (offset / 2 + round) % 7);
+    for (int offset = 0; offset < kTextMemoryBytes; offset += kCellBytes) {
+        const int cell = offset / kCellBytes;
+        TextMemory()[offset] = static_cast<std::uint8_t>('A' + (cell + round) % 26);
+        TextMemory()[offset + 1] = static_cast<std::uint8_t>(0x10 + (cell + round) % 7);
     }
 }
 
@@ -112,7 +113,7 @@ void Scatter(int step) {
         }
         const int length = 1 + static_cast<int>(next(6));
         for (int i = 0; i < length && column < kScreenColumns; ++i, ++column) {
-            const int offset = (row * kScreenColumns + column) * 2;
+            const int offset = TextMemoryOffset(column + 1, row + 1);
             const std::uint32_t kind = next(3);
             TextMemory()[offset] = static_cast<std::uint8_t>(kind == 0   ? 'a' + next(26)
                                                              : kind == 1 ? 176 + next(48)
@@ -126,13 +127,15 @@ void Scatter(int step) {
     SetTextBackground(1);
     MoveCursor(3, 17);
     WriteText(line);
-    SetCursorShape(step % 2);
-    MoveCursor(1 + static_cast<int>(next(kScreenColumns)), 1 + static_cast<int>(next(24)));
+    SetCursorShape(step % 2 == 0 ? kCursorUnderline : kCursorBlock);
+    // Anywhere above the last row.
+    MoveCursor(1 + static_cast<int>(next(kScreenColumns)),
+               1 + static_cast<int>(next(kScreenRows - 1)));
 }
 
 int Probe() {
     DetectDisplay();
-    SetCursorShape(2);
+    SetCursorShape(kCursorHidden);
     DrawAll();
     int round = 0;
     int scatters = 0;
@@ -146,20 +149,20 @@ int Probe() {
         if (!g_screenKeyboard.extendedKey) {
             switch (key) {
                 case 'q':
-                    SetCursorShape(0);
+                    SetCursorShape(kCursorUnderline);
                     RestoreNormalColours();
                     ClearWindow();
                     return 0;
                 case 'x':
                     return 3;
                 case 'u':
-                    SetCursorShape(0);
+                    SetCursorShape(kCursorUnderline);
                     break;
                 case 'k':
-                    SetCursorShape(1);
+                    SetCursorShape(kCursorBlock);
                     break;
                 case 'h':
-                    SetCursorShape(2);
+                    SetCursorShape(kCursorHidden);
                     break;
                 case 'r':
                     RedrawRow(++round);

@@ -97,7 +97,7 @@ Outcome RunEdit(const Edit& edit) {
     }
     const std::uint8_t* memory = TextMemory();
     for (int c = 0; c < edit.width; ++c)
-        out.field += static_cast<char>(memory[(kRow - 1) * 160 + (kColumn - 1 + c) * 2]);
+        out.field += static_cast<char>(memory[TextMemoryOffset(kColumn + c, kRow)]);
     out.cursorColumn = CurrentConsoleState().cursorX - kColumn;
     return out;
 }
@@ -238,10 +238,10 @@ TEST(LineEditor, DrawsInTheFieldColoursAndLeavesThemInForce) {
     EXPECT_EQ(CurrentConsoleState().attribute, attribute);
     const std::uint8_t* memory = TextMemory();
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(memory[(kRow - 1) * 160 + (kColumn - 1 + c) * 2 + 1], attribute) << c;
+        EXPECT_EQ(memory[TextMemoryOffset(kColumn + c, kRow) + 1], attribute) << c;
     // Nothing outside the field is touched.
-    EXPECT_EQ(memory[(kRow - 1) * 160 + (kColumn - 2) * 2 + 1], 0x07);
-    EXPECT_EQ(memory[(kRow - 1) * 160 + (kColumn - 1 + 8) * 2 + 1], 0x07);
+    EXPECT_EQ(memory[TextMemoryOffset(kColumn - 1, kRow) + 1], 0x07);
+    EXPECT_EQ(memory[TextMemoryOffset(kColumn + 8, kRow) + 1], 0x07);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct BrowserState {
 BrowserState g_browser;
 
 bool MonochromeAdapter() {
-    return (EquipmentWord() & 0x30) == 0x30;
+    return (EquipmentWord() & kEquipmentVideoBits) == kEquipmentMonochrome;
 }
 
 void BrowserPause(int milliseconds) {
@@ -128,8 +128,7 @@ EMSCRIPTEN_KEEPALIVE const int* tarvo_cursor() {
     const ConsoleState& state = CurrentConsoleState();
     const CursorRows rows =
         VgaCursorRows(state.cursorStartLine, state.cursorEndLine, MonochromeAdapter());
-    const std::uint8_t attribute =
-        TextMemory()[((state.cursorY - 1) * kScreenColumns + state.cursorX - 1) * 2 + 1];
+    const std::uint8_t attribute = TextMemory()[TextMemoryOffset(state.cursorX, state.cursorY) + 1];
     const Rgb& colour = kVgaPalette[attribute & 0x0F];
     const int values[kCursorValues] = {state.cursorX,       state.cursorY, state.cursorStartLine,
                                        state.cursorEndLine, rows.visible,  rows.first,
@@ -147,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE const char* tarvo_screen_text() {
         if (row > 0) g_browser.screenText += '\n';
         for (int column = 0; column < kScreenColumns; ++column) {
             AppendUtf8(g_browser.screenText,
-                       Cp437ToUnicode(memory[(row * kScreenColumns + column) * 2]));
+                       Cp437ToUnicode(memory[TextMemoryOffset(column + 1, row + 1)]));
         }
     }
     return g_browser.screenText.c_str();

@@ -28,10 +28,10 @@ void PaintCell(VgaFrame& frame, int column, int row, std::uint8_t code, std::uin
 
 PaintedCells PaintChangedCells(VgaFrame& frame, const std::uint8_t* textMemory,
                                const CellFont& font) {
-    PaintedCells area{80, 25, -1, -1, false};
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const int at = (row * 80 + column) * 2;
+    PaintedCells area{kScreenColumns, kScreenRows, -1, -1, false};
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const int at = TextMemoryOffset(column + 1, row + 1);
             const std::uint8_t code = textMemory[at];
             const std::uint8_t attribute = textMemory[at + 1];
             const bool codeChanged = frame.shown[at] != code;
@@ -52,8 +52,8 @@ PaintedCells PaintChangedCells(VgaFrame& frame, const std::uint8_t* textMemory,
 }
 
 CursorRows VgaCursorRows(std::uint8_t startLine, std::uint8_t endLine, bool monochromeAdapter) {
-    const int lines = monochromeAdapter ? 14 : 8;
-    if ((startLine & 0x20) != 0 || startLine > endLine || startLine >= lines) return {};
+    const int lines = monochromeAdapter ? kMonochromeCellLines : kColourCellLines;
+    if ((startLine & kCursorOffBit) != 0 || startLine > endLine || startLine >= lines) return {};
     const int first = startLine * kCellHeight / lines;
     const int last = std::min((std::min<int>(endLine, lines - 1) + 1) * kCellHeight / lines - 1,
                               kCellHeight - 2);

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "console/console.h"
+
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
-constexpr int kFrameWidth = 80 * kCellWidth;    // 720
-constexpr int kFrameHeight = 25 * kCellHeight;  // 400
+constexpr int kFrameWidth = kScreenColumns * kCellWidth;  // 720
+constexpr int kFrameHeight = kScreenRows * kCellHeight;   // 400
 
 // A code-page-437 font: for each code, 16 rows of 8 pixels, the leftmost in bit 7.
 using CellFont = std::array<std::array<std::uint8_t, kCellHeight>, 256>;
@@ -54,7 +56,7 @@ struct VgaFrame {
     // Pixels in memory order red, green, blue, alpha, row after row (as a canvas takes them).
     std::array<std::uint8_t, kFrameWidth * kFrameHeight * 4> pixels{};
     // The text memory as painted, and whether anything was painted yet.
-    std::array<std::uint8_t, 80 * 25 * 2> shown{};
+    std::array<std::uint8_t, kTextMemoryBytes> shown{};
     bool painted = false;
 };
 
@@ -68,7 +70,7 @@ struct CursorRows {
 };
 CursorRows VgaCursorRows(std::uint8_t startLine, std::uint8_t endLine, bool monochromeAdapter);
 
-// Paints every cell of `textMemory` (4000 bytes, character then attribute) that differs from
+// Paints every cell of `textMemory` (the console's, character then attribute) that differs from
 // what the frame shows; the first call paints all. Attribute bit 7 (blink) is shown steady.
 PaintedCells PaintChangedCells(VgaFrame& frame, const std::uint8_t* textMemory,
                                const CellFont& font);

@@ -71,8 +71,8 @@ bool QueueEmpty() {
     return KeyQueueEmpty();
 }
 
-std::array<std::string, 25> ScreenLines() {
-    std::array<std::string, 25> lines;
+std::array<std::string, kScreenRows> ScreenLines() {
+    std::array<std::string, kScreenRows> lines;
     const std::uint8_t* memory = TextMemory();
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
@@ -82,8 +82,8 @@ std::array<std::string, 25> ScreenLines() {
     return lines;
 }
 
-std::array<std::string, 25> AttributeLines() {
-    std::array<std::string, 25> lines;
+std::array<std::string, kScreenRows> AttributeLines() {
+    std::array<std::string, kScreenRows> lines;
     const std::uint8_t* memory = TextMemory();
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {

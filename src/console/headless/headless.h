@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace headless {
 
 // Thrown where the terminal backend would end the process (Ctrl-Break, end of input), and
@@ -32,8 +34,9 @@ void SetInsertState(bool on);
 bool QueueEmpty();
 
 // Screen output.
-std::array<std::string, 25> ScreenLines();     // each line 80 glyphs, UTF-8
-std::array<std::string, 25> AttributeLines();  // each line 80 attributes, two hex digits each
+std::array<std::string, kScreenRows> ScreenLines();  // each line 80 glyphs, UTF-8
+// Each line 80 attributes, two hex digits each.
+std::array<std::string, kScreenRows> AttributeLines();
 // ScreenLines, a blank line, AttributeLines, and the cursor as "cursor X,Y start-end":
 // the text the golden screen files of the tests are made from.
 std::string ScreenDump();

@@ -122,7 +122,7 @@ void TerminalRenderer::PaintChangedCells(const std::uint8_t* memory) {
     for (int row = 0; row < kScreenRows; ++row) {
         if (row == leftOut_) continue;
         for (int column = 0; column < kScreenColumns; ++column) {
-            const int offset = (row * kScreenColumns + column) * 2;
+            const int offset = TextMemoryOffset(column + 1, row + 1);
             const std::uint8_t character = memory[offset];
             const std::uint8_t attribute = memory[offset + 1];
             if (!repaintAll_ && shown_[offset] == character && shown_[offset + 1] == attribute) {
@@ -140,7 +140,7 @@ void TerminalRenderer::PaintChangedCells(const std::uint8_t* memory) {
                 std::optional<std::string> gap;
                 const int gapFrom = atColumn_ - left_;
                 if (termRow == atRow_ && gapFrom >= 0) {
-                    gap = GapText(looks_, memory + (row * kScreenColumns + gapFrom) * 2,
+                    gap = GapText(looks_, memory + TextMemoryOffset(gapFrom + 1, row + 1),
                                   column - gapFrom, pen_, inLineDrawing);
                 }
                 out_ += gap && !gap->empty() && gap->size() < motion.size() ? *gap : motion;

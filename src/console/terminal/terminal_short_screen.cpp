@@ -23,12 +23,13 @@ Rendition BlankLook(Rendition look) {
 // sheet's blue one between its box and the panel), but leaving it out loses no text, line,
 // cursor or change of colour along the row: only the band's height.
 bool ShowsNothing(const std::uint8_t* memory, int row, const CellLooks& looks) {
-    const std::uint8_t* cells = memory + row * kScreenColumns * 2;
+    const std::uint8_t* cells = memory + row * kTextRowBytes;
     const Rendition look = BlankLook(looks.rendition[cells[1]]);
     if (look.underline) return false;
     for (int column = 0; column < kScreenColumns; ++column) {
-        if (!IsBlank(cells[column * 2])) return false;
-        if (!(BlankLook(looks.rendition[cells[column * 2 + 1]]) == look)) return false;
+        const std::uint8_t* cell = cells + column * kCellBytes;
+        if (!IsBlank(cell[0])) return false;
+        if (!(BlankLook(looks.rendition[cell[1]]) == look)) return false;
     }
     return true;
 }
