@@ -119,6 +119,8 @@ TEST(TarvoCalcCommand, MalformedInputGivesTheUsageAndStatus2) {
         {"extra"},
         {"--format", "xml"},
         {"--batch", "-", "--chart", "x.svg"},
+        {"--batch", "-", "--viscosity-at", "50"},
+        {"--batch", "-", "--season", "winter"},  // the laboratory's options are for --grade
         {"--chart", "x.png"},
         {"--chart", "svg"},
         // Each option takes exactly one value: the stray one is not a second entry.
