@@ -22,6 +22,6 @@ endif()
 
 if(faults)
   string(JOIN "\n" report ${faults})
-  message(FATAL_ERROR "${report}\nThe project's version is set in CMakeLists.txt.")
+  message(FATAL_ERROR "${report}\nThe project's version is set in cmake/Version.cmake.")
 endif()
 message(STATUS "the manual pages and the change log name version ${VERSION}")
