@@ -1,0 +1,43 @@
+# tarvo_with_software_real(<library>): the target <library>_software_real, that library and
+# every library of ours beneath it made once more from their own sources, include folders and
+# links, computing with the software x87 real. For a build whose libraries compute with the
+# hardware long double and that also needs them as WebAssembly computes (the differential
+# session drivers).
+function(tarvo_with_software_real library)
+  set(copy ${library}_software_real)
+  if(TARGET ${copy})
+    return()
+  endif()
+  get_target_property(directory ${library} SOURCE_DIR)
+  get_target_property(sources ${library} SOURCES)
+  list(TRANSFORM sources PREPEND ${directory}/ REGEX "^[^/]")
+  # A source a library takes for the hardware real only (NAME_hardware.cpp) gives way to its
+  # twin for the software real (NAME_software.cpp), as the library's own build chooses them.
+  list(TRANSFORM sources REPLACE "_hardware\\.cpp$" "_software.cpp")
+  add_library(${copy} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_compile_definitions(${copy} PUBLIC TARVO_SOFT_REAL)
+  get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
+  if(includes)
+    target_include_directories(${copy} PUBLIC ${includes})
+  endif()
+  get_target_property(links ${library} LINK_LIBRARIES)
+  if(NOT links)
+    return()
+  endif()
+  foreach(link IN LISTS links)
+    set(ours FALSE)
+    if(TARGET ${link})
+      get_target_property(imported ${link} IMPORTED)
+      get_target_property(type ${link} TYPE)
+      if(NOT imported AND type STREQUAL "STATIC_LIBRARY")
+        set(ours TRUE)
+      endif()
+    endif()
+    if(ours)
+      tarvo_with_software_real(${link})
+      target_link_libraries(${copy} PUBLIC ${link}_software_real)
+    else()
+      target_link_libraries(${copy} PUBLIC ${link})
+    endif()
+  endforeach()
+endfunction()
