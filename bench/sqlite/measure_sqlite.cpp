@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
+
 namespace {
 
 constexpr long kRows = 1000000;
@@ -48,11 +50,6 @@ bool Run(sqlite3* db, Query& query) {
     if (status != SQLITE_ROW) std::fprintf(stderr, "%s: %s\n", query.name, sqlite3_errmsg(db));
     sqlite3_finalize(statement);
     return status == SQLITE_ROW;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double RowsPerSecond(const Query& q) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "pty_terminal.h"
 
 namespace {
@@ -30,26 +31,6 @@ PtyOptions Started(const char* program) {
 
 bool RowHasText(const PtyTerminal& t, int row) {
     return t.Line(row).find_first_not_of(' ') != std::string::npos;
-}
-
-// Every cell as its character and look, to count the cells a key changes.
-std::vector<std::string> Cells(const PtyTerminal& t) {
-    std::vector<std::string> cells;
-    for (int row = 1; row <= t.Rows(); ++row) {
-        for (int column = 1; column <= t.Columns(); ++column) {
-            const ShownCell cell = t.Cell(column, row);
-            std::string c = std::to_string(cell.glyph);
-            for (const ShownColour& colour : {cell.foreground, cell.background}) {
-                c += ' ' + std::to_string(colour.isDefault) + ',' + std::to_string(colour.index) +
-                     ',' + std::to_string(colour.red) + ',' + std::to_string(colour.green) + ',' +
-                     std::to_string(colour.blue);
-            }
-            c += ' ' + std::to_string(cell.bold) + std::to_string(cell.underline) +
-                 std::to_string(cell.blink) + std::to_string(cell.reverse);
-            cells.push_back(c);
-        }
-    }
-    return cells;
 }
 
 // CPU time the process has had, in nanoseconds (first field of its schedstat).
@@ -80,11 +61,6 @@ bool MeasureStart(const char* program, bool tarvo, StartRun& run) {
     run.milliseconds = std::chrono::duration<double, std::milli>(t.RunTime()).count();
     run.peakKb = t.PeakMemoryKb();
     return true;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 int CountChanged(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -156,11 +132,11 @@ int main(int argc, char** argv) {
         if (t.WaitUntil([&] { return TarvoFrame(t); })) {
             const milliseconds quiet(300);
             t.Settle(quiet);
-            auto cells = Cells(t);
+            auto cells = t.CellTexts(t.Rows(), t.Columns());
             std::size_t bytes = t.BytesReceived();
             t.Send("\x1b[B");  // Down
             t.Settle(quiet);
-            auto after = Cells(t);
+            auto after = t.CellTexts(t.Rows(), t.Columns());
             moveBytes = t.BytesReceived() - bytes;
             moveCells = CountChanged(cells, after);
 
@@ -168,7 +144,7 @@ int main(int argc, char** argv) {
             bytes = t.BytesReceived();
             t.Send("5");
             t.Settle(quiet);
-            after = Cells(t);
+            after = t.CellTexts(t.Rows(), t.Columns());
             digitBytes = t.BytesReceived() - bytes;
             digitCells = CountChanged(cells, after);
         }

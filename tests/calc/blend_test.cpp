@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "blending_number.h"
+
 namespace {
 
 // The blend written out again here, term by term, in doubles: volumes add, the Refutas
@@ -12,10 +14,6 @@ namespace {
 struct Expected {
     double density15, viscosity50, ash, water, sulphur;
 };
-
-double Vbn(double v) {
-    return 14.534 * std::log(std::log(v + 0.8)) + 10.975;
-}
 
 Expected ByHand(const std::vector<BlendComponent>& parts) {
     double volume = 0, vbn = 0;
@@ -29,7 +27,7 @@ Expected ByHand(const std::vector<BlendComponent>& parts) {
         e.sulphur += w * static_cast<double>(p.sulphur);
     }
     e.density15 = 1 / volume;
-    e.viscosity50 = std::exp(std::exp((vbn - 10.975) / 14.534)) - 0.8;
+    e.viscosity50 = OfVbn(vbn);
     return e;
 }
 

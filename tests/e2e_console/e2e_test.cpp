@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "charset/utf8.h"
 #include "console/console.h"
 #include "pty_terminal.h"
 
@@ -43,12 +42,6 @@ class Terminal : public PtyTerminal {
         return started;
     }
 };
-
-std::string Utf8(std::uint32_t c) {
-    std::string s;
-    AppendUtf8(s, c);
-    return s;
-}
 
 constexpr int kStatusRow = 15;  // the probe's "key ..." line
 
@@ -242,26 +235,6 @@ TEST(Screen, FollowsResizes) {
     EXPECT_EQ(t.Glyphs(kScreenRows).substr(78), U"═╝");
 }
 
-// Each cell as text: character, colours and renditions, for comparing whole screens.
-std::vector<std::string> Cells(const Terminal& t) {
-    auto colour = [](const ShownColour& c) {
-        if (c.isDefault) return std::string("d");
-        if (c.index >= 0) return std::to_string(c.index);
-        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
-    };
-    std::vector<std::string> cells;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            const ShownCell c = t.Cell(column, row);
-            cells.push_back(Utf8(c.glyph == 0 ? U' ' : c.glyph) + " fg " + colour(c.foreground) +
-                            " bg " + colour(c.background) + " b" + std::to_string(c.bold) + " u" +
-                            std::to_string(c.underline) + " k" + std::to_string(c.blink) + " r" +
-                            std::to_string(c.reverse));
-        }
-    }
-    return cells;
-}
-
 // Many small flushes, each starting from the pen and the cursor the previous one left, must
 // give the screen that a repaint from scratch gives. A resize to 81 columns repaints the
 // screen in place; the second round starts from the pen and cursor of a repaint.
@@ -300,7 +273,7 @@ TEST_P(SmallChanges, AddUpToTheRepaintedScreen) {
             ASSERT_TRUE(t.WaitForText(17, shown)) << shown;
         }
         t.Settle();
-        const std::vector<std::string> small = Cells(t);
+        const std::vector<std::string> small = t.CellTexts(kScreenRows, kScreenColumns);
         const int cursorRow = t.CursorRow();
         const int cursorColumn = t.CursorColumn();
         EXPECT_TRUE(t.CursorVisible());
@@ -309,7 +282,7 @@ TEST_P(SmallChanges, AddUpToTheRepaintedScreen) {
         t.Resize(kScreenColumns + 1, kScreenRows);
         ASSERT_TRUE(t.WaitUntil([&] { return t.BytesReceived() > before + 2000; }));
         t.Settle();
-        const std::vector<std::string> repainted = Cells(t);
+        const std::vector<std::string> repainted = t.CellTexts(kScreenRows, kScreenColumns);
         for (std::size_t i = 0; i < small.size(); ++i) {
             EXPECT_EQ(small[i], repainted[i])
                 << "round " << round << ", row " << i / kScreenColumns + 1 << " column "

@@ -7,23 +7,10 @@
 #include <sstream>
 #include <vector>
 
+#include "text.h"
+
 namespace golden {
 namespace {
-
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            if (start < text.size()) lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // At most this many differing lines are listed, so one broken screen stays readable.
 constexpr int kShownDifferences = 8;

@@ -9,6 +9,7 @@
 
 #include "charset/utf8.h"
 #include "golden.h"
+#include "text.h"
 
 namespace golden {
 namespace {
@@ -75,18 +76,6 @@ std::vector<char32_t> SpareCharacters() {
     return spare;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The UTF-8 characters of a line, each as its own string.
 std::vector<std::string> Characters(std::string_view line) {
     std::vector<std::string> characters;
@@ -98,12 +87,6 @@ std::vector<std::string> Characters(std::string_view line) {
         at = next;
     }
     return characters;
-}
-
-std::string Utf8(char32_t character) {
-    std::string text;
-    AppendUtf8(text, character);
-    return text;
 }
 
 std::string Hex(std::uint8_t value) {

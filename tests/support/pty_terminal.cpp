@@ -339,6 +339,26 @@ ShownCell PtyTerminal::Cell(int column, int row) const {
     return result;
 }
 
+std::vector<std::string> PtyTerminal::CellTexts(int rows, int columns) const {
+    auto colour = [](const ShownColour& c) {
+        if (c.isDefault) return std::string("d");
+        if (c.index >= 0) return std::to_string(c.index);
+        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+    };
+    std::vector<std::string> cells;
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            const ShownCell c = Cell(column, row);
+            std::string glyph;
+            AppendUtf8(glyph, c.glyph == 0 ? U' ' : c.glyph);
+            cells.push_back(glyph + " fg " + colour(c.foreground) + " bg " + colour(c.background) +
+                            " b" + std::to_string(c.bold) + " u" + std::to_string(c.underline) +
+                            " k" + std::to_string(c.blink) + " r" + std::to_string(c.reverse));
+        }
+    }
+    return cells;
+}
+
 std::uint8_t PtyTerminal::Attribute(int column, int row) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);

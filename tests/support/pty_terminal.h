@@ -127,6 +127,10 @@ class PtyTerminal {
     // Whether any row holds `text`.
     bool Shows(const std::string& text) const;
     ShownCell Cell(int column, int row) const;
+    // The cells of the first `rows` rows and `columns` columns, each as text of its glyph (an
+    // erased cell as the blank it shows), colours and renditions, row by row: to compare
+    // whole screens, or count the cells a key changes.
+    std::vector<std::string> CellTexts(int rows, int columns) const;
     // The PC attribute of a cell, from the colours the terminal shows.
     std::uint8_t Attribute(int column, int row) const;
     // A row as two hex digits a cell of PC attributes.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "blending_number.h"
 #include "run_program.h"
 
 namespace {
@@ -23,14 +24,6 @@ ProgramRun Calc(std::vector<std::string> args) {
 ProgramRun Blend(std::vector<std::string> args) {
     args.insert(args.begin(), "blend");
     return Calc(args);
-}
-
-double Vbn(double v) {
-    return 14.534 * std::log(std::log(v + 0.8)) + 10.975;
-}
-
-double OfVbn(double vbn) {
-    return std::exp(std::exp((vbn - 10.975) / 14.534)) - 0.8;
 }
 
 struct Part {

@@ -13,14 +13,9 @@
 #include "tarvo-calc/quoted.h"
 #include "tarvo-calc/report.h"
 #include "tarvo-calc/value_format.h"
+#include "text.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(' ');
-    const auto end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
-}
 
 std::string Shown(Real value) {
     char text[kValueTextSize];

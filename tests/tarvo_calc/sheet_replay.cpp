@@ -1,16 +1,7 @@
 #include "sheet_replay.h"
 
 #include "oil/value_text.h"
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(' ');
-    const auto end = text.find_last_not_of(' ');
-    return begin == std::string::npos ? "" : text.substr(begin, end - begin + 1);
-}
-
-}  // namespace
+#include "text.h"
 
 Replay ReplayEntries(const std::vector<std::pair<int, Real>>& entries) {
     PropertySheet sheet;

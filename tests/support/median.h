@@ -1,0 +1,10 @@
+// The median of repeated measures, which one slow run does not move.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
