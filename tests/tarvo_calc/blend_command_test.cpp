@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "blending_number.h"
-#include "run_program.h"
+#include "run_calc.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-ProgramRun Calc(std::vector<std::string> args) {
-    args.insert(args.begin(), TARVO_CALC);
-    return RunProgram(args);
-}
-
 ProgramRun Blend(std::vector<std::string> args) {
     args.insert(args.begin(), "blend");
-    return Calc(args);
+    return RunCalc(args);
 }
 
 struct Part {
@@ -96,8 +91,8 @@ TEST(TarvoCalcBlend, TheBlendsSheetFollowsTheMixingFormulas) {
 
 TEST(TarvoCalcBlend, AnOilAloneOrWithItselfIsTheOil) {
     const ProgramRun oil =
-        Calc({"--density", "0.991", "--v50", "380", "--ash", "0.05", "--water", "0.2", "--sulphur",
-              "2.8", "--op-viscosity", "13", "--format", "json"});
+        RunCalc({"--density", "0.991", "--v50", "380", "--ash", "0.05", "--water", "0.2",
+                 "--sulphur", "2.8", "--op-viscosity", "13", "--format", "json"});
     ASSERT_EQ(oil.status, 0) << oil.err;
     const std::vector<std::vector<std::string>> blends = {
         {"--component", Component("100%m", kHeavy)},
@@ -131,7 +126,7 @@ TEST(TarvoCalcBlend, AnOilAloneOrWithItselfIsTheOil) {
     for (const char* format : {"table", "csv"}) {
         std::vector<std::string> args = oilArgs;
         args.push_back(format);
-        const ProgramRun single = Calc(args);
+        const ProgramRun single = RunCalc(args);
         const ProgramRun blend =
             Blend({"--component", Component("100%m", kHeavy), "--format", format});
         ASSERT_EQ(blend.status, 0) << blend.err;
@@ -347,7 +342,7 @@ TEST(TarvoCalcBlend, FaultsGiveAMessageAndTheirStatus) {
         EXPECT_EQ(run.out, "") << what;
     }
     // Single-oil entries belong to no blend.
-    const ProgramRun mixed = Calc({"--v50", "380", "blend", "--component", "100%m,v50=380"});
+    const ProgramRun mixed = RunCalc({"--v50", "380", "blend", "--component", "100%m,v50=380"});
     EXPECT_EQ(mixed.status, 2);
 }
 
@@ -356,7 +351,7 @@ TEST(TarvoCalcGrade, TheLightestGradeAndEachPropertyInEveryFormat) {
                                           "0.05",      "--water", "0.2",   "--sulphur", "2.8"};
     std::vector<std::string> args = oil;
     args.insert(args.end(), {"--grade", "--format", "json"});
-    const ProgramRun run = Calc(args);
+    const ProgramRun run = RunCalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
     const Json& grades = json["grades"];
@@ -383,11 +378,11 @@ TEST(TarvoCalcGrade, TheLightestGradeAndEachPropertyInEveryFormat) {
     args.insert(args.end(), {"--format", "json"});
     Json sheet = json;
     sheet.erase("grades");
-    EXPECT_EQ(sheet, Json::parse(Calc(args).out));
+    EXPECT_EQ(sheet, Json::parse(RunCalc(args).out));
 
     args = oil;
     args.insert(args.end(), {"--grade"});
-    const ProgramRun table = Calc(args);
+    const ProgramRun table = RunCalc(args);
     EXPECT_NE(
         table.out.find(
             "\nRMA 10    over 10     over 920    over 850    over 0.04   met 0.3     exceeded\n"),
@@ -397,7 +392,7 @@ TEST(TarvoCalcGrade, TheLightestGradeAndEachPropertyInEveryFormat) {
     EXPECT_NE(table.out.find("Not checked, not given: flash point,"), std::string::npos);
 
     args.insert(args.end(), {"--format", "csv"});
-    const ProgramRun csv = Calc(args);
+    const ProgramRun csv = RunCalc(args);
     // One table that csv.DictReader reads: the sheet's rows, then the check's.
     EXPECT_EQ(csv.out.rfind("check,property,value,unit,limit,result\n"
                             "sheet,density,0.991,kg/dm3,,entered\n",
@@ -438,7 +433,7 @@ TEST(TarvoCalcGrade, ASampleMostlyWaterIsNotGraded) {
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         args.push_back("--grade");
-        const ProgramRun run = Calc(args);
+        const ProgramRun run = RunCalc(args);
         if (c.message.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_NE(run.out.find("\nthe oil   373.976     999.000     860.631     0.040       "

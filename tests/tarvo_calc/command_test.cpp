@@ -15,18 +15,12 @@
 #include <vector>
 
 #include "oil/value_text.h"
-#include "run_program.h"
+#include "run_calc.h"
 #include "sheet_replay.h"
 
 namespace {
 
 // tarvo-calc with `args`, without a shell in between.
-ProgramRun RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
-    std::vector<std::string> command{TARVO_CALC};
-    command.insert(command.end(), args.begin(), args.end());
-    return RunProgram(command, input);
-}
-
 const std::string kCsvHeader =
     "density,v40,v50,v80,ash,water,sulphur,op-temperature,op-viscosity,op-density,ccai,energy,"
     "energy-per-litre,air,verdict,density-origin,v40-origin,v50-origin,v80-origin,ash-origin,"

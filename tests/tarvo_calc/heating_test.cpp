@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "run_calc.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using Args = std::vector<std::string>;
-
-ProgramRun Calc(Args args) {
-    args.insert(args.begin(), TARVO_CALC);
-    return RunProgram(args);
-}
 
 // The sheet's viscosity-temperature line through v50 at 50 degC: log10(v + 0.85) scales with
 // ((50 + 273) / (T + 273))^(122 / 35.5).
@@ -53,7 +48,7 @@ TEST(TarvoCalcHeating, PointsOnTheLineWithTheirNotes) {
     args.insert(args.end(), {"--pour-point", "24", "--flash-point", "78"});
     Args json = args;
     json.insert(json.end(), {"--format", "json"});
-    const ProgramRun run = Calc(json);
+    const ProgramRun run = RunCalc(json);
     ASSERT_EQ(run.status, 0) << run.err;
     const Json heating = Json::parse(run.out)["heating"];
     ASSERT_EQ(heating["points"].size(), std::size(asked));
@@ -75,7 +70,7 @@ TEST(TarvoCalcHeating, PointsOnTheLineWithTheirNotes) {
     EXPECT_LT(heating["points"][0]["temperature"].get<double>(),
               heating["points"][3]["temperature"].get<double>());
 
-    const ProgramRun table = Calc(args);
+    const ProgramRun table = RunCalc(args);
     ASSERT_EQ(table.status, 0) << table.err;
     for (const char* line : {
              "\nasked                         temperature °C   viscosity cSt\n",
@@ -89,7 +84,7 @@ TEST(TarvoCalcHeating, PointsOnTheLineWithTheirNotes) {
     }
     Args csv = args;
     csv.insert(csv.end(), {"--format", "csv"});
-    const ProgramRun csvRun = Calc(csv);
+    const ProgramRun csvRun = RunCalc(csv);
     EXPECT_NE(csvRun.out.find("\n\nask,temperature,viscosity,note\n"
                               "temperature-for,"),
               std::string::npos)
@@ -108,7 +103,7 @@ TEST(TarvoCalcHeating, WithTheGradesAndTheChart) {
     Args args = kOil;
     args.insert(args.end(), {"--grade", "--pour-point", "24", "--viscosity-at", "20",
                              "--temperature-for", "15", "--chart", chart, "--format", "json"});
-    const ProgramRun run = Calc(args);
+    const ProgramRun run = RunCalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
     EXPECT_EQ(json["grades"]["figures"]["pour-point"]["value"], 24.0);
@@ -141,7 +136,7 @@ TEST(TarvoCalcHeating, Faults) {
         {{"--viscosity-at", "40", "--pour-point", "6", "--season", "summer"}, 2, "are for --grade"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Calc(c.args);
+        const ProgramRun run = RunCalc(c.args);
         EXPECT_EQ(run.status, c.status) << c.message << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");

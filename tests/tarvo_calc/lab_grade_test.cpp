@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "run_calc.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using Args = std::vector<std::string>;
-
-ProgramRun Calc(Args args) {
-    args.insert(args.begin(), TARVO_CALC);
-    return RunProgram(args);
-}
 
 Args Joined(Args a, const Args& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -137,7 +132,7 @@ TEST(TarvoCalcLabGrade, TheWholeReportInEveryFormat) {
     };
     for (const Case& c : cases) {
         const Args grade = Joined(c.args, {"--grade"});
-        const ProgramRun json = Calc(Joined(grade, {"--format", "json"}));
+        const ProgramRun json = RunCalc(Joined(grade, {"--format", "json"}));
         ASSERT_EQ(json.status, 0) << c.what << "\n" << json.err;
         const Json grades = Json::parse(json.out)["grades"];
         EXPECT_EQ(grades["edition-kept"],
@@ -156,7 +151,7 @@ TEST(TarvoCalcLabGrade, TheWholeReportInEveryFormat) {
             EXPECT_EQ(grades["grades"][10]["properties"].contains(id), given) << c.what << id;
         }
 
-        const ProgramRun table = Calc(grade);
+        const ProgramRun table = RunCalc(grade);
         ASSERT_EQ(table.status, 0) << c.what;
         EXPECT_NE(table.out.find(std::string("\n") + c.tableLine), std::string::npos)
             << c.what << "\n"
@@ -166,7 +161,7 @@ TEST(TarvoCalcLabGrade, TheWholeReportInEveryFormat) {
                   std::string::npos)
             << c.what;
 
-        const ProgramRun csv = Calc(Joined(grade, {"--format", "csv"}));
+        const ProgramRun csv = RunCalc(Joined(grade, {"--format", "csv"}));
         ASSERT_EQ(csv.status, 0) << c.what;
         // One table, the sheet's rows first: every line has the header's six fields.
         ASSERT_EQ(csv.out.rfind("check,property,value,unit,limit,result\nsheet,density,", 0), 0u)
@@ -188,7 +183,7 @@ TEST(TarvoCalcLabGrade, TheWholeReportInEveryFormat) {
 
 TEST(TarvoCalcLabGrade, EachFigureAgainstItsLimitInCsv) {
     const ProgramRun csv =
-        Calc(Joined(Joined(kHeavyOil, kWholeReport), {"--grade", "--format", "csv"}));
+        RunCalc(Joined(Joined(kHeavyOil, kWholeReport), {"--grade", "--format", "csv"}));
     ASSERT_EQ(csv.status, 0) << csv.err;
     for (const char* row : {
              "\nRMA 10,flash-point,72.000,°C,60.000,met\n",
@@ -203,7 +198,7 @@ TEST(TarvoCalcLabGrade, EachFigureAgainstItsLimitInCsv) {
         EXPECT_NE(csv.out.find(row), std::string::npos) << row << csv.out;
     }
     const ProgramRun flash =
-        Calc(Joined(kHeavyOil, {"--flash-point", "50", "--grade", "--format", "csv"}));
+        RunCalc(Joined(kHeavyOil, {"--flash-point", "50", "--grade", "--format", "csv"}));
     EXPECT_NE(flash.out.find("\nRMK 700,flash-point,50.000,°C,60.000,below\n"), std::string::npos);
 }
 
@@ -258,7 +253,7 @@ TEST(TarvoCalcLabGrade, FaultsOfTheFigures) {
         {{"blend", "--component", "100%m,v50=380", "--sodium", "3"}, 2, "are for --grade"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Calc(c.args);
+        const ProgramRun run = RunCalc(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");

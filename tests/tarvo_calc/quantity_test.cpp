@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "run_calc.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ using Json = nlohmann::json;
 using Args = std::vector<std::string>;
 
 ProgramRun Quantity(Args args, const std::string& input = "") {
-    args.insert(args.begin(), {TARVO_CALC, "quantity"});
-    return RunProgram(args, input);
+    args.insert(args.begin(), "quantity");
+    return RunCalc(args, input);
 }
 
 // Fuel oils of Table 54B, in double: enough for the figures compared here.
