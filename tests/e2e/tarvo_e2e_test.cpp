@@ -14,6 +14,7 @@
 
 #include "golden_screen.h"
 #include "pty_terminal.h"
+#include "text.h"
 
 namespace e2e {
 namespace {
@@ -331,10 +332,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, OneRowShort,
                          testing::Combine(testing::ValuesIn(kTerminals),
                                           testing::ValuesIn(EveryShortScreen())),
                          [](const auto& info) {
-                             std::string name = std::string(std::get<0>(info.param)) + "_" +
-                                                std::get<1>(info.param)->name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return TestNameOf(std::string(std::get<0>(info.param)) + "_" +
+                                               std::get<1>(info.param)->name);
                          });
 
 // Growing the terminal to 25 rows mid-edit shows the whole screen, shrinking it back the
@@ -492,11 +491,7 @@ TEST(TarvoArguments, AnyOtherArgumentIsAUsageErrorBeforeTheTerminalIsTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TarvoOnTerminal, testing::ValuesIn(kTerminals),
                          [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
+                             return TestNameOf(info.param);
                          });
 
 }  // namespace

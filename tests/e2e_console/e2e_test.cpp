@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "pty_terminal.h"
+#include "text.h"
 
 namespace {
 
@@ -61,11 +62,7 @@ void PrintTo(const Setting& setting, std::ostream* out) {
 class EveryTerminal : public ::testing::TestWithParam<Setting> {};
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
-    std::string name = std::string(info.param.term) + "_" + info.param.lang;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
+    return TestNameOf(std::string(info.param.term) + "_" + info.param.lang);
 }
 
 TEST_P(EveryTerminal, GlyphsColoursCursorKeysAndACleanEnd) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "text.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -38,11 +40,7 @@ TEST_P(Corpus, InputRunsCleanly) {
 }
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
+    return TestNameOf(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Corpus, testing::ValuesIn(CorpusFiles()), TestName);

@@ -11,3 +11,5 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::string Trimmed(const std::string& text);
 // One character in UTF-8.
 std::string Utf8(char32_t character);
+// The text as the name of a parameterised test: each character but a letter or a digit as _.
+std::string TestNameOf(std::string text);

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "pty_terminal.h"
+#include "text.h"
 
 namespace {
 
@@ -118,12 +119,8 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, CursorStyle,
                          testing::Combine(testing::Values("xterm-256color", "tmux-256color"),
                                           testing::ValuesIn(kWaysOut)),
                          [](const auto& info) {
-                             std::string name = std::string(std::get<0>(info.param)) + "_" +
-                                                std::get<1>(info.param).name;
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
+                             return TestNameOf(std::string(std::get<0>(info.param)) + "_" +
+                                               std::get<1>(info.param).name);
                          });
 
 }  // namespace
