@@ -1,6 +1,6 @@
-# Install rules for both programs with their manual pages (section 1), and the SQLite
-# extension. Include from the top CMakeLists.txt after every add_subdirectory, so that the
-# targets exist.
+# Install rules for both programs with their manual pages (section 1), the SQLite extension
+# and the sample batch. Include from the top CMakeLists.txt after every add_subdirectory, so
+# that the targets exist.
 include(GNUInstallDirs)
 # The programs, their pages and the extension are the package tarvo; the Python module installs
 # itself as the component python (tools/tarvo-python).
@@ -49,3 +49,6 @@ tarvo_is_built(tarvo-sqlite built)
 if(built)
   install(TARGETS tarvo-sqlite LIBRARY DESTINATION ${TARVO_PLUGIN_DIR})
 endif()
+
+# The sample batch of the README, for `tarvo-calc --batch`.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/oils.csv DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -94,4 +94,7 @@ DataFrame of densities, viscosities, contents and operation settings, one oil
 a row, and gives a DataFrame of the figures and verdicts, as tarvo-calc gives
 them. It serves Dask's map_partitions as it stands.")
 endif()
+# The same commit gives the same bytes: the files' time stamps from the last commit.
+set(CPACK_TARVO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDate.cmake)
 include(CPack)
