@@ -80,11 +80,15 @@ install: deps-tools
 	@$(MAKE) --no-print-directory build FIRST_TESTS=OFF
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# The Debian packages in PACKAGE_DIR/package/: tarvo and, with the Python module, python3-tarvo,
+# each checked by lintian. The same commit gives the same bytes in any folder.
+PACKAGE_DIR ?= build-package
 package: deps-package
-	@$(MAKE) --no-print-directory build BUILD_DIR=build-package BUILD_TYPE=Release TESTS=OFF
-	@cd build-package && cpack -G DEB
-	@if command -v lintian >/dev/null; then lintian --no-cfg --fail-on error,warning build-package/package/tarvo_*.deb; \
-	else echo "lintian is not installed: the package was not checked"; fi
+	@$(MAKE) --no-print-directory build BUILD_DIR=$(PACKAGE_DIR) BUILD_TYPE=Release TESTS=OFF
+	@rm -f $(PACKAGE_DIR)/package/*.deb
+	@cd $(PACKAGE_DIR) && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --no-cfg --fail-on error,warning $(PACKAGE_DIR)/package/*.deb; \
+	else echo "lintian is not installed: the packages were not checked"; fi
 
 # docs/start-screen.svg, the README's picture, drawn from the program's own start screen.
 picture: deps-picture
