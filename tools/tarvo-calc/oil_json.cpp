@@ -20,7 +20,13 @@ using Pieces = std::array<std::string, 2 * kValues + 1>;
 // A text no figure or origin can take: put in every value's and origin's place, found again
 // in the text.
 std::string Mark(std::string_view what, std::size_t index) {
-    return "\x01" + std::string(what) + std::to_string(index) + "\x01";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) of an overlap that cannot
+    // happen in the temporary strings that "..." + std::string(...) makes.
+    std::string mark = "\x01";
+    mark += what;
+    mark += std::to_string(index);
+    mark += '\x01';
+    return mark;
 }
 
 Pieces Cut(Panel panel, JsonStyle style) {
