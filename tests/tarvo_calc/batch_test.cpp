@@ -225,6 +225,7 @@ TEST(TarvoCalcBatch, BadHeadersStopTheRun) {
          "in:1: no entry column in the header, only \"sample\", \"dens\" (the entries: "
          "density, v40, v50, v80, ash, water, sulphur, op-temperature, op-viscosity)"},
         {"v50,v50\n", "in:1: column \"v50\" given twice"},
+        {"sample,v50,sample\n", "in:1: column \"sample\" given twice"},
         {"\"v50\n", "in:1: unterminated quote in the header"},
         {",\n", "in:1: no column name in the header"},
         {"v5\xB0\n300\n",
@@ -259,6 +260,8 @@ TEST(TarvoCalcBatch, MalformedFieldsFailTheirLine) {
          "in:2: field 1: text after the closing quote"},
         {"0.9,\"100", "2" + Failed("field 2: unterminated quote"),
          "in:2: field 2: unterminated quote"},
+        {"0.9,\"1\"\"00\"", "2" + Failed("\"v50: malformed number \"\"1\\\"\"00\"\"\""),
+         "in:2: v50: malformed number \"1\\\"00\""},
         {"\"0.9\" ,\"100\"\t", good, nullptr},
         {"\"0.9\",\"100\"\r", good, nullptr},
     };
@@ -414,6 +417,13 @@ TEST(TarvoCalcBatch, KeptColumnsAreWrittenThroughInTheirPlaces) {
                   "record's own",
                   "in:1: the kept column \"ccai\" is written as \"ccai (input)\", apart from the "
                   "record's own"}));
+    // A doubled quote inside a quoted field is one quote of the text: CSV quotes it again,
+    // JSON holds the text.
+    const std::string quotes = "sample,v50\n\"Star \"\"Nord\"\"\",300\n";
+    const std::string csv = RunOver(quotes).out;
+    EXPECT_TRUE(csv.substr(csv.find('\n') + 1).starts_with("2,\"Star \"\"Nord\"\"\",")) << csv;
+    const ProgramRun json = RunProgram({TARVO_CALC, "--batch", "-", "--format", "json"}, quotes);
+    EXPECT_EQ(nlohmann::ordered_json::parse(json.out)["kept"]["sample"], "Star \"Nord\"");
 }
 
 // A header that uses semicolons makes the file one of decimal commas, and the output too.

@@ -1,5 +1,6 @@
 #include "tarvo-calc/batch.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -23,6 +24,8 @@ constexpr std::size_t kMaxColumns = 64;
 
 struct Fields {
     std::array<std::string_view, kMaxColumns + 1> text;
+    // A quoted field with a doubled quote is read into here, a quote each; `text` then shows it.
+    std::array<std::string, kMaxColumns + 1> unescaped;
     std::size_t count = 0;      // kMaxColumns + 1 means "more than any header can have"
     std::size_t malformed = 0;  // the number of the field that could not be split off
 };
@@ -62,6 +65,15 @@ SplitFault Split(std::string_view line, char delimiter, Fields& fields) {
                 ++i;
             }
             field = line.substr(begin, i - begin);
+            if (field.find("\"\"") != std::string_view::npos && fields.count <= kMaxColumns) {
+                std::string& own = fields.unescaped[fields.count];
+                own.clear();
+                for (std::size_t k = 0; k < field.size(); ++k) {
+                    own += field[k];
+                    if (field[k] == '"') ++k;  // the second of the pair
+                }
+                field = own;
+            }
             ++i;
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
             if (i < line.size() && line[i] != delimiter) {
@@ -315,7 +327,13 @@ class Runner {
                 continue;
             }
             if (row == 0) {
-                // Any other column is the line's own: written through as it stands.
+                // Any other column is the line's own: written through as it stands. Its name
+                // keys the JSON record's "kept", so it must name one column.
+                if (std::find(layout.kept.begin(), layout.kept.end(), fields.text[c]) !=
+                    layout.kept.end()) {
+                    Broken("column " + Quoted(fields.text[c]) + " given twice");
+                    return;
+                }
                 kept_[c] = true;
                 if (namedColumns_ == 0) ++layout.keptBefore;
                 layout.kept.emplace_back(fields.text[c]);
