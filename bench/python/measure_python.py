@@ -58,9 +58,12 @@ def recalculation_seconds(build):
     bench = os.path.join(build, "bench", "recalc", "tarvo_bench_recalc")
     if not os.access(bench, os.X_OK):
         return None
-    done = subprocess.run([bench, "--benchmark_filter=BM_Entry/viscosity50",
-                           "--benchmark_format=json"], capture_output=True, text=True, check=True)
-    times = [b["real_time"] for b in json.loads(done.stdout)["benchmarks"]]
+    # The bench prints through its own reporter, so the figures come from its output file.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([bench, "--benchmark_filter=BM_Entry/viscosity50",
+                        f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        times = [b["real_time"] for b in json.load(out)["benchmarks"]]
     return min(times) * 1e-9  # nanoseconds
 
 
