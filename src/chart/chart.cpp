@@ -128,8 +128,8 @@ void AppendFrameAndTitles(std::string& out, const Layout& l) {
 void AppendOilLine(std::string& out, const Layout& l) {
     Append(out,
            "<line id=\"oil-line\" clip-path=\"url(#plot)\" x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" "
-           "y2=\"%.3f\" stroke=\"#14365c\" stroke-width=\"2\"/>\n",
-           l.line.x1, l.line.y1, l.line.x2, l.line.y2);
+           "y2=\"%.3f\" stroke=\"%s\" stroke-width=\"2\"/>\n",
+           l.line.x1, l.line.y1, l.line.x2, l.line.y2, kOilLineColour);
 }
 
 // The operation point, with its guides to the axes.
@@ -147,8 +147,8 @@ void AppendSheetPoints(std::string& out, const Layout& l) {
     for (const SheetPoint& p : kSheetPoints) {
         Append(out,
                "<circle id=\"%s\" cx=\"%.3f\" cy=\"%.3f\" r=\"%g\" fill=\"white\" "
-               "stroke=\"#14365c\" stroke-width=\"2\"/>\n",
-               p.id, l.s.X(p.temperature), l.PointY(p), kPointRadius);
+               "stroke=\"%s\" stroke-width=\"2\"/>\n",
+               p.id, l.s.X(p.temperature), l.PointY(p), kPointRadius, kOilLineColour);
     }
 }
 
@@ -156,9 +156,9 @@ void AppendMarks(std::string& out, const Layout& l) {
     for (std::size_t i = 0; i < l.marks.size(); ++i) {
         Append(out,
                "<rect id=\"mark-%zu\" x=\"%.3f\" y=\"%.3f\" width=\"%g\" height=\"%g\" "
-               "fill=\"#e67e22\" stroke=\"#14365c\" stroke-width=\"1.5\"/>\n",
+               "fill=\"#e67e22\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
                i + 1, l.X(l.marks[i].temperature) - kMarkHalf,
-               l.Y(l.marks[i].viscosity) - kMarkHalf, 2 * kMarkHalf, 2 * kMarkHalf);
+               l.Y(l.marks[i].viscosity) - kMarkHalf, 2 * kMarkHalf, 2 * kMarkHalf, kOilLineColour);
     }
 }
 

@@ -7,6 +7,8 @@
 inline constexpr double kChartWidth = 860;
 inline constexpr double kChartHeight = 600;
 inline constexpr double kChartFontSize = 12;
+// The oil's line and the rims of its points; a blend's chart draws the blend in it too.
+inline constexpr const char* kOilLineColour = "#14365c";
 // The height of a line of the chart's text, from above the capitals to below the descenders.
 inline constexpr double kChartLineHeight = (kAscent + kDescent) * kChartFontSize;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/chart_page.h"
 #include "oil/value_text.h"
 
 namespace {
@@ -17,19 +18,18 @@ struct LineStyle {
 constexpr LineStyle kStyles[] = {{"#2e8b57", "8 4"},      {"#8e44ad", "3 3"},
                                  {"#b9770e", "10 3 2 3"}, {"#5d6d7e", "6 6"},
                                  {"#a93226", "2 4"},      {"#117a65", "12 3 3 3 3 3"}};
-constexpr const char* kBlendColour = "#14365c";  // the single oil's line colour
+constexpr const char* kBlendColour = kOilLineColour;
 
 // The key, in the title's band right of the headings: one row per line, blend first, in
 // columns of four from the chart's right edge leftwards.
-constexpr double kKeyRight = 846;
+constexpr double kKeyRight = kChartWidth - kEdgeRoom;
 constexpr double kKeyTop = 14;
 constexpr double kKeyRow = 15;
 constexpr std::size_t kKeyRows = 4;
 // Beyond one column of the key the words are short, to leave the headings their room.
 constexpr std::size_t kLongWordsUpTo = kKeyRows - 1;
-constexpr double kKeyGap = 16;    // between two columns
-constexpr double kSample = 26;    // the length of a line's sample in the key
-constexpr double kFontSize = 12;  // the chart's own
+constexpr double kKeyGap = 16;  // between two columns
+constexpr double kSample = 26;  // the length of a line's sample in the key
 
 std::string Number(double value) {
     char text[32];
@@ -55,7 +55,7 @@ std::string Key(const std::vector<KeyRow>& rows) {
         const std::size_t end = std::min(rows.size(), first + kKeyRows);
         double widest = 0;
         for (std::size_t i = first; i < end; ++i) {
-            const TextBox box = BoxOfText(rows[i].words, 0, 0, TextAnchor::Start, kFontSize);
+            const TextBox box = BoxOfText(rows[i].words, 0, 0, TextAnchor::Start, kChartFontSize);
             widest = std::max(widest, box.right - box.left);
         }
         const double left = right - widest - kSample - 6;
