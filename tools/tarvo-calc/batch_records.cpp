@@ -153,7 +153,11 @@ void RecordWriter::GradeCells(std::string& out, const Oil& oil, const LabFigures
     }
 }
 
-void RecordWriter::KeptJson(std::string& out, std::span<const std::string_view> kept) const {
+// Every JSON record of a batch opens with its line and its kept columns.
+void RecordWriter::JsonOpening(std::string& out, long line,
+                               std::span<const std::string_view> kept) const {
+    out += "{\"line\":";
+    AppendWhole(out, line);
     if (layout_.kept.empty()) return;
     nlohmann::ordered_json columns = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < layout_.kept.size() && i < kept.size(); ++i) {
@@ -272,9 +276,7 @@ void RecordWriter::Record(std::string& out, long line, std::span<const std::stri
             out += '\n';
             break;
         case Format::Json: {
-            out += "{\"line\":";
-            AppendWhole(out, line);
-            KeptJson(out, kept);
+            JsonOpening(out, line, kept);
             out += ',';
             // The single oil's members, without its opening brace.
             const std::size_t at = out.size();
@@ -334,9 +336,7 @@ void RecordWriter::Failure(std::string& out, long line, std::span<const std::str
             out += '\n';
             break;
         case Format::Json: {
-            out += "{\"line\":";
-            AppendWhole(out, line);
-            KeptJson(out, kept);
+            JsonOpening(out, line, kept);
             out += ",\"error\":";
             out += JsonText(std::string(message), -1);
             out += "}\n";

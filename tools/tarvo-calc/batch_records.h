@@ -55,7 +55,7 @@ class RecordWriter {
     void Figure(std::string& out, Real value) const;
     void LabCells(std::string& out, const LabFigures& lab) const;
     void GradeCells(std::string& out, const Oil& oil, const LabFigures& lab) const;
-    void KeptJson(std::string& out, std::span<const std::string_view> kept) const;
+    void JsonOpening(std::string& out, long line, std::span<const std::string_view> kept) const;
 
     Format format_;
     BatchLayout layout_;
